@@ -1,8 +1,13 @@
 #include "timing/counter.h"
 
 #ifdef _WIN32
+// MinGW's libstdc++ already defines NOMINMAX (as 1), so define each only where it is not yet.
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <chrono>
