@@ -76,3 +76,18 @@ inline float valueForRow(int row) {
 }
 
 } // namespace fakes
+
+namespace fakes {
+
+// A counter that reads whatever tick the test last set; a thousand ticks a second.
+class ManualCounter final : public timing::PerformanceCounter {
+public:
+    std::uint64_t now = 0;
+
+    void QueryPerformanceFrequency(timing::LARGE_INTEGER& frequency) override {
+        frequency = record(1000);
+    }
+    void QueryPerformanceCounter(timing::LARGE_INTEGER& count) override { count = record(now); }
+};
+
+} // namespace fakes

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "game/board.h"
+#include "game/format.h"
+#include "game/random.h"
+#include "timing/xtimer.h"
+
+#include <QMainWindow>
+#include <array>
+#include <optional>
+
+class QPushButton;
+
+namespace toolkit {
+class ChoiceList;
+class ItemLabel;
+class Label;
+} // namespace toolkit
+
+// The main window: the board's controls, the buttons, the pictures and the menu. It only wires
+// Qt to the game: a start and a check run in game/, on this window as their board.
+class Kelvor final : public QMainWindow, public game::Board {
+    Q_OBJECT
+public:
+    Kelvor(game::RandomSource& random, const game::NumberLocale& locale,
+           timing::PerformanceCounter& counter, QWidget* parent = nullptr);
+    ~Kelvor() override;
+
+    // game::Board
+    void moveItemLabel(int item, int leftTwips, int topTwips) override;
+    [[nodiscard]] float itemTop(int item) const override;
+    void setListIndex(int row, std::int16_t index) override;
+    [[nodiscard]] std::string listText(int row) const override;
+    void setStatusVisible(game::StatusLabel label, bool visible) override;
+    void setStatusCaption(game::StatusLabel label, std::string_view caption) override;
+    [[nodiscard]] std::string resultCaption() const override;
+    void setResultBackColour(game::Colour colour) override;
+    void setStopVisible(bool visible) override;
+
+    // The window's one stopwatch, created on first use.
+    timing::xTimer& stopwatch();
+
+signals:
+    void rulesRequested();
+    void infoRequested();
+
+private:
+    void buildControls(QWidget* client);
+    void buildMenu();
+    void setTabOrder();
+    void startGame();
+    void checkAssignment();
+    toolkit::Label* status(game::StatusLabel label) const;
+
+    game::RandomSource& random_;
+    const game::NumberLocale& locale_;
+    timing::PerformanceCounter& counter_;
+    std::optional<timing::xTimer> stopwatch_;
+
+    std::array<toolkit::ItemLabel*, 12> items_{};
+    std::array<toolkit::ChoiceList*, 12> lists_{};
+    toolkit::Label* result_ = nullptr;
+    toolkit::Label* errorCount_ = nullptr;
+    toolkit::Label* time_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* rules_ = nullptr;
+    QWidget* picture1_ = nullptr;
+    QWidget* picture2_ = nullptr;
+};

@@ -1,0 +1,90 @@
+#include "ui/toolkit/controls.h"
+
+#include "ui/toolkit/twips.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+namespace toolkit {
+
+void place(QWidget* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(twipRect(left, top, width, height));
+}
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAutoFillBackground(true);
+    setMargin(0);
+    setIndent(0);
+}
+
+void Label::setSunkenBorder() {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+}
+
+void ItemLabel::moveToTwips(int left, int top) {
+    left_ = static_cast<float>(left);
+    top_ = static_cast<float>(top);
+    move(px(left), px(top));
+}
+
+PictureBox::PictureBox(const QString& resource, QWidget* parent) : QLabel(parent) {
+    setPixmap(QPixmap(resource));
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = contentsRect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+ChoiceList::ChoiceList(const QStringList& entries, QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    addItems(entries);
+    setCurrentIndex(-1);
+    setMaxVisibleItems(static_cast<int>(entries.size()));
+}
+
+void ChoiceList::setListIndex(std::int16_t index) {
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+ClickFrame::ClickFrame(QWidget* parent) : QFrame(parent) {}
+
+void ClickFrame::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ClickFrame::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click) {
+        emit clicked();
+    }
+}
+
+void ClickFrame::childEvent(QChildEvent* event) {
+    // Labels ignore mouse presses, and Qt would hand them on to the frame.
+    if (event->added() && event->child()->isWidgetType()) {
+        static_cast<QWidget*>(event->child())->setAttribute(Qt::WA_NoMousePropagation);
+    }
+    QFrame::childEvent(event);
+}
+
+} // namespace toolkit

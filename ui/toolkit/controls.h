@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QStringList>
+#include <cstdint>
+
+// The few controls the windows need beyond Qt's own.
+namespace toolkit {
+
+// Gives the widget its name and its place and size in twips.
+void place(QWidget* widget, const char* name, int left, int top, int width, int height);
+
+// A fixed-size label: left-aligned plain text from the top, like a caption.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+    // A thin sunken frame.
+    void setSunkenBorder();
+};
+
+// A label that the game moves between rows. It remembers the twip position it was moved to, so
+// reading its top gives back exactly what was set, whatever the pixel rounding.
+class ItemLabel : public Label {
+    Q_OBJECT
+public:
+    using Label::Label;
+    void moveToTwips(int left, int top);
+    [[nodiscard]] float twipLeft() const { return left_; }
+    [[nodiscard]] float twipTop() const { return top_; }
+
+private:
+    float left_ = 0;
+    float top_ = 0;
+};
+
+// A picture shown at its own size from the top-left corner, clipped. It takes the focus in the
+// Tab order and then shows a focus frame.
+class PictureBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureBox(const QString& resource, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A drop-down list the user can only choose from; it shows nothing until an entry is chosen.
+class ChoiceList : public QComboBox {
+    Q_OBJECT
+public:
+    ChoiceList(const QStringList& entries, QWidget* parent = nullptr);
+    // -1 chooses nothing.
+    void setListIndex(std::int16_t index);
+};
+
+// A frame that reports clicks on its own surface; a click on a child control is not its click.
+class ClickFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit ClickFrame(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace toolkit
