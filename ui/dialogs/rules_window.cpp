@@ -1,0 +1,72 @@
+#include "game/rules_text.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/toolkit/colours.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/locale.h"
+#include "ui/toolkit/twips.h"
+#include "ui/toolkit/window.h"
+
+#include <QListWidget>
+#include <QPointer>
+
+namespace dialogs {
+namespace {
+
+// Only the background role, so that the list's scroll bar keeps the system colours.
+void setWindowColour(QWidget* widget, std::uint32_t bgr) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, toolkit::colour(bgr));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QWidget* createRules() {
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(QStringLiteral("frmSpielregeln"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Spielregeln"));
+    window->resize(toolkit::twipSize(6240, 5355));
+    setWindowColour(window, toolkit::kDarkBlue);
+
+    auto* list = new QListWidget(window);
+    toolkit::place(list, "List1", 120, 840, 6015, 4140);
+    list->setFont(toolkit::font(QStringLiteral("MS Sans Serif"), 9.75));
+    QPalette listPalette = list->palette();
+    listPalette.setColor(QPalette::Base, toolkit::colour(toolkit::kLightYellow));
+    list->setPalette(listPalette);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A line wider than the list is cut off at its edge, not shortened with an ellipsis.
+    list->setTextElideMode(Qt::ElideNone);
+    list->setAccessibleName(QStringLiteral("Spielregeln"));
+    for (const std::string& line : game::rulesLines()) {
+        list->addItem(toolkit::text(line));
+    }
+
+    auto* heading = new toolkit::Label(window);
+    toolkit::place(heading, "Label1", 2040, 360, 1575, 375);
+    heading->setText(QStringLiteral(" Spielregeln"));
+    heading->setFont(toolkit::font(QStringLiteral("MS Sans Serif"), 13.5));
+    toolkit::setBackColour(heading, toolkit::kLightYellow);
+
+    list->setFocus();
+    toolkit::placeClientArea(window, 4185, 2760);
+    return window;
+}
+
+} // namespace
+
+void openRules() {
+    static QPointer<QWidget> rules;
+    // A closed window is hidden at once and deleted later; a hidden one is on its way out.
+    if (!rules || !rules->isVisible()) {
+        rules = createRules();
+    }
+    rules->setWindowState(rules->windowState() & ~Qt::WindowMinimized);
+    rules->show();
+    rules->raise();
+    rules->activateWindow();
+}
+
+} // namespace dialogs
