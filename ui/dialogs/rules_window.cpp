@@ -13,21 +13,13 @@
 namespace dialogs {
 namespace {
 
-// Only the background role, so that the list's scroll bar keeps the system colours.
-void setWindowColour(QWidget* widget, std::uint32_t bgr) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, toolkit::colour(bgr));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 QWidget* createRules() {
     auto* window = new QWidget(nullptr, Qt::Window);
     window->setObjectName(QStringLiteral("frmSpielregeln"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Spielregeln"));
     window->resize(toolkit::twipSize(6240, 5355));
-    setWindowColour(window, toolkit::kDarkBlue);
+    toolkit::setBackColour(window, toolkit::kDarkBlue);
 
     auto* list = new QListWidget(window);
     toolkit::place(list, "List1", 120, 840, 6015, 4140);

@@ -99,7 +99,7 @@ void Kelvor::buildControls(QWidget* client) {
                               static_cast<qsizetype>(game::kListNames[slot(row)].size()));
         place(list, name.constData(), game::kListLeft, game::rowTop(row), 1215, 315);
         if (row == 1) {
-            toolkit::setBackColour(list, toolkit::kWhite);
+            toolkit::setFieldColour(list, toolkit::kWhite);
         }
         lists_[slot(row)] = list;
     }

@@ -19,7 +19,11 @@ inline QColor colour(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-// Fills the widget's background with the colour (the Window role; Base for inputs).
+// Fills the widget's background with the colour. Only the window role changes, so that buttons,
+// lists and scroll bars inside keep the system colours.
 void setBackColour(QWidget* widget, std::uint32_t bgr);
+
+// The colour of an input field such as a drop-down list.
+void setFieldColour(QWidget* widget, std::uint32_t bgr);
 
 } // namespace toolkit
