@@ -59,7 +59,7 @@ InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture->setLineWidth(2);
     toolkit::setBackColour(picture, toolkit::kWhite);
-    picture->setAccessibleName(QStringLiteral("Logo"));
+    picture->setAccessibleName(QStringLiteral("Logo: 12 Kelvore"));
     picture->setFocus();
 
     qApp->installEventFilter(this);

@@ -20,6 +20,16 @@ std::size_t slot(int oneBased) {
     return static_cast<std::size_t>(oneBased - 1);
 }
 
+// The row whose top lies at this many twips, or 0 where no row's does.
+int rowAt(float topTwips) {
+    for (int row = 1; row <= game::kRowCount; ++row) {
+        if (static_cast<float>(game::rowTop(row)) == topTwips) {
+            return row;
+        }
+    }
+    return 0;
+}
+
 QStringList ordinals() {
     QStringList entries;
     for (const game::Item& it : game::kItems) {
@@ -103,6 +113,9 @@ void Kelvor::buildControls(QWidget* client) {
         }
         lists_[slot(row)] = list;
     }
+    for (toolkit::ItemLabel* label : items_) {
+        labelRowList(label);
+    }
 
     start_ = button(client, "Start", "Spiel starten", 5640, 5520);
     stop_ = button(client, "cmdStop", "Fertig", 7200, 5520);
@@ -173,7 +186,18 @@ void Kelvor::checkAssignment() {
 }
 
 void Kelvor::moveItemLabel(int item, int leftTwips, int topTwips) {
-    items_.at(slot(item))->moveToTwips(leftTwips, topTwips);
+    toolkit::ItemLabel* label = items_.at(slot(item));
+    label->moveToTwips(leftTwips, topTwips);
+    labelRowList(label);
+}
+
+void Kelvor::labelRowList(toolkit::ItemLabel* label) {
+    // The label names the list of the row it stands in, for assistive tools: the list's name,
+    // or its labelled-by relation, is then the caption of the person whose ordinal it takes.
+    // A deal moves every label, so afterwards each list has exactly its own row's label. The
+    // captions hold no '&', so the link gives the label no access key.
+    const int row = rowAt(label->twipTop());
+    label->setBuddy(row > 0 ? lists_.at(slot(row)) : nullptr);
 }
 
 float Kelvor::itemTop(int item) const {

@@ -48,6 +48,7 @@ private:
     void buildControls(QWidget* client);
     void buildMenu();
     void setTabOrder();
+    void labelRowList(toolkit::ItemLabel* label);
     void startGame();
     void checkAssignment();
     toolkit::Label* status(game::StatusLabel label) const;

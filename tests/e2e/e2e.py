@@ -1,0 +1,437 @@
+"""End-to-end tests: the built program on an X display, used as a person and a screen reader use it.
+
+Run through run.sh, which provides the display, the session bus and the accessibility bus, and
+names the program (KELVORE_PROGRAM) and the screenshot folder (KELVORE_SCREENSHOTS). The deal is
+random: every test reads the arrangement from the screen and acts on what it finds.
+"""
+
+import os
+import re
+import sys
+import time
+import unittest
+
+import pyatspi
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import (  # noqa: E402
+    INFO, MAIN, RULES, Program, children, click, click_at, descendants, extents, find,
+    find_all, has_state, key, quiet_pyatspi, related, showing, stays, wait_until,
+)
+
+PROGRAM = os.environ.get("KELVORE_PROGRAM", "")
+SCREENSHOTS = os.environ.get("KELVORE_SCREENSHOTS", "")
+LOGS = os.environ.get("KELVORE_E2E_LOGS", "/tmp")
+
+# The rules window's 41 lines, character for character (blanks at line ends included).
+RULES_LINES = [
+    'Durch das Programm "Lernspiel: 12 Kelvore (a.)" ist das ',
+    "spielerische Erlernen der Namen und der richtigen ",
+    "Reihenfolge der Zwölf Kelvore (a.) möglich.",
+    "",
+    "Nachdem Aufruf des Programms stehen die Namen der ",
+    "Zwölf Kelvore (a.) bereits in der richtigen Reihenfolge da. ",
+    'Durch einen Klick auf "Spiel Starten" werden die Namen ',
+    "gemischt und zufällig in der Reihenfolge verteilt. ",
+    "",
+    "Die Aufgabe des Spielers ist es, in möglicht geringer Zeit in ",
+    "den  Auswahllisten neben den Namen die richtige Zahl zu ",
+    "jedem Kelvor (a.) zuzuordnen (siehe unten).",
+    "",
+    'Mit dem Klick auf "Spiel Starten" wird im Hintergrund eine ',
+    "Stoppuhr gestartet. Nach der vollständigen Zuordnung der ",
+    'Zahlen zu den Kelvoren (a.) drückt man "Fertig". ',
+    "Falls in der Zuordnung Fehler sind, wird dies angezeigt, ",
+    "die Uhr läuft währenddessen im Hintergrund weiter!",
+    "Nach dem man alle Fehler bereinigt hat, drückt man erneut ",
+    'auf "Fertig". Wenn keine Fehler mehr vorhanden sind, wird ',
+    'das  durch "Richtig!" angezeigt. ',
+    "Gleichzeit wird die Stoppuhr mit der verbrauchten Zeit angezeigt.",
+    "",
+    "Zum Beenden des Spiels drückt man im Menü Spiel / Beenden.",
+    "",
+    "Viel Spaß beim Spielen!",
+    "",
+    "Die Korrekte Reihenfolge der Zwölf Kelvore (a.):",
+    "",
+    "1.\tKelvor Orun (a.)",
+    "2.\tKelvor Belat (a.)",
+    "3.\tKelvor Femrod (a.)",
+    "4.\tKelvor Quarel-ul-Tessik (a.)",
+    "5.\tKelvor Dorvel (a.)",
+    "6.\tKelvor Wendo Lumir (a.)",
+    "7.\tKelvor Pirell (a.)",
+    "8.\tKelvor Orun-Gamesh (a.)",
+    "9.\tKelvor Velkan (a.)",
+    "10.\tKelvor Sorbe (a.)",
+    "11.\tKelvor Belat-al-Moravi (a.)",
+    "12.\tKelvor Ystrel (a.)",
+]
+
+# The twelve captions in their correct order, as the rules list them; each label carries a
+# leading blank.
+CAPTIONS = [" " + line.split("\t", 1)[1] for line in RULES_LINES[29:]]
+ROWS = 12
+ORDINAL = re.compile(r"^(\d+)\.$")
+ERRORS = re.compile(r"^ Noch (\d+) Fehler$")
+TIME = re.compile(r"^ Zeit (\d+)[.,](\d\d) s$")
+
+# Roles that name a control, and so need a name; the rules list's lines and a drop-down's popup
+# list are content, not controls.
+CONTROL_ROLES = {"push button", "label", "image", "combo box", "list", "menu item", "frame"}
+
+
+def screenshot_path(name: str) -> str:
+    return os.path.join(SCREENSHOTS, name)
+
+
+def unnamed_controls(window) -> list[str]:
+    return [
+        f"{d.getRoleName()} at {tuple(extents(d))}"
+        for d in descendants(window)
+        if d.getRoleName() in CONTROL_ROLES and showing(d) and not d.name.strip()
+    ]
+
+
+def setUpModule():
+    # unittest sets its own warning filters when it starts running the tests.
+    quiet_pyatspi()
+
+
+class MainWindow:
+    """The main window as the player and a screen reader find it."""
+
+    def __init__(self, program: Program):
+        self.program = program
+        self.window = program.window(MAIN)
+
+    def button(self, caption: str):
+        return find(self.window, "push button", caption)
+
+    def buttons(self, caption: str) -> list:
+        return find_all(self.window, "push button", caption)
+
+    def labels(self) -> dict:
+        """The twelve item labels by caption."""
+        found = {d.name: d for d in find_all(self.window, "label") if d.name in CAPTIONS}
+        assert len(found) == ROWS, f"{len(found)} item labels on screen"
+        return found
+
+    def lists(self) -> list:
+        """The twelve drop-downs, row 1 to row 12, from the top."""
+        found = sorted(find_all(self.window, "combo box"), key=lambda c: extents(c).y)
+        assert len(found) == ROWS, f"{len(found)} drop-downs on screen"
+        return found
+
+    def arrangement(self) -> dict[int, int]:
+        """Which item stands in which row: read from where each label stands on screen, beside
+        which row's drop-down."""
+        tops = [extents(c).y for c in self.lists()]
+        items = {}
+        for caption, label in self.labels().items():
+            top = extents(label).y
+            rows = [row for row, list_top in enumerate(tops, 1) if abs(list_top - top) <= 2]
+            assert len(rows) == 1, f"{caption!r} at y {top} stands in no single row of {tops}"
+            items[rows[0]] = CAPTIONS.index(caption) + 1
+        assert sorted(items) == list(range(1, ROWS + 1)), f"rows {sorted(items)}"
+        return items
+
+    @staticmethod
+    def chosen(combo) -> str:
+        """The ordinal a drop-down shows, or "" while none is chosen. Qt names a drop-down on
+        Linux by its text, and by its label while it shows none."""
+        return combo.name if ORDINAL.match(combo.name) else ""
+
+    def chosen_all(self) -> list[str]:
+        return [self.chosen(c) for c in self.lists()]
+
+    def status(self, pattern: re.Pattern) -> list[str]:
+        """The captions of the showing labels that match."""
+        return [d.name for d in find_all(self.window, "label") if pattern.match(d.name)]
+
+    def menu(self, *path: str) -> None:
+        """Chooses a menu entry with the mouse: the menu bar's item, then the popup's entry."""
+        bar = find(self.window, "menu bar")
+        click(find(bar, "menu item", path[0]))
+        for entry in path[1:]:
+            item = wait_until(
+                lambda: (found := [d for d in find_all(bar, "menu item", entry)
+                                   if extents(d).width > 0]) and found[0],
+                f"menu entry {entry!r}",
+            )
+            click(item)
+
+
+class E2ETest(unittest.TestCase):
+    """Starts the program afresh for every test and stops it afterwards."""
+
+    def setUp(self):
+        log = os.path.join(LOGS, self.id().rsplit(".", 1)[-1] + ".program.log")
+        self.program = Program(PROGRAM, log)
+        self.addCleanup(self.stop_program)
+        self.main = MainWindow(self.program)
+
+    def stop_program(self):
+        self.program.stop()
+        output = self.program.output().strip()
+        if output:
+            sys.stderr.write(f"\n--- program output ({self.id()}) ---\n{output}\n")
+
+    # Playing.
+
+    def deal(self, by_keyboard: bool = False) -> dict[int, int]:
+        """Starts a game and waits for the deal: every row's drop-down shows its own ordinal."""
+        if by_keyboard:
+            key("space")
+        else:
+            click(self.main.button("Spiel starten"))
+        home = [f"{row}." for row in range(1, ROWS + 1)]
+        wait_until(lambda: self.main.chosen_all() == home, "the deal")
+        return self.main.arrangement()
+
+    def choose_by_mouse(self, row: int, ordinal: int) -> None:
+        """Opens the row's drop-down with a click and clicks the ordinal in its list."""
+        combo = self.main.lists()[row - 1]
+        click(combo)
+        popup = wait_until(
+            lambda: (lists := [c for c in children(combo) if showing(c)]) and lists[0],
+            f"row {row}'s list to open",
+        )
+        entry = wait_until(
+            lambda: (found := [c for c in children(popup) if c.name == f"{ordinal}."])
+            and extents(found[0]).width > 0 and found[0],
+            f"entry {ordinal}. in row {row}'s list",
+        )
+        # The entry's own left part: Qt reports entries wider than the list.
+        click_at(extents(popup).x + 10, extents(entry).centre[1])
+        wait_until(lambda: self.main.chosen(combo) == f"{ordinal}." and not showing(popup),
+                   f"{ordinal}. chosen in row {row}")
+
+    def number_focused_row(self, row: int, ordinal: int) -> None:
+        """With the row's drop-down focused, steps to the ordinal with the arrow keys."""
+        combo = self.main.lists()[row - 1]
+        shown = int(ORDINAL.match(self.main.chosen(combo)).group(1))
+        steps = ordinal - shown
+        if steps:
+            key(*(["Down"] * steps if steps > 0 else ["Up"] * -steps))
+        wait_until(lambda: self.main.chosen(combo) == f"{ordinal}.", f"{ordinal}. in row {row}")
+
+    def wait_focus(self, acc, what: str) -> None:
+        wait_until(lambda: has_state(acc, pyatspi.STATE_FOCUSED), f"the focus on {what}")
+
+    def check_labelling(self, items: dict[int, int]) -> None:
+        """Each row's drop-down is labelled by the item label standing in its row."""
+        labels = self.main.labels()
+        for row, combo in enumerate(self.main.lists(), 1):
+            names = [t.name for t in related(combo, pyatspi.RELATION_LABELLED_BY)]
+            self.assertEqual(names, [CAPTIONS[items[row] - 1]], f"row {row}'s drop-down")
+            label = labels[CAPTIONS[items[row] - 1]]
+            self.assertEqual(
+                [extents(t) for t in related(label, pyatspi.RELATION_LABEL_FOR)],
+                [extents(combo)],
+                f"what {label.name!r} labels",
+            )
+
+    def expect_win(self, started: float) -> None:
+        wait_until(lambda: self.main.status(re.compile(r"^ Richtig!$")), '" Richtig!"')
+        times = wait_until(lambda: self.main.status(TIME), "the time")
+        finished = time.monotonic()
+        seconds = float(".".join(TIME.match(times[0]).groups()))
+        self.assertGreater(seconds, 0)
+        self.assertLessEqual(seconds, finished - started + 0.5, times[0])
+        self.assertEqual(self.main.status(ERRORS), [])
+        wait_until(lambda: not self.main.buttons("Fertig"), '"Fertig" to hide')
+
+
+class MainWindowTest(E2ETest):
+    def test_start_shows_every_control_by_name(self):
+        window = self.program.activate(MAIN)
+        for caption in ("Spiel starten", "Fertig", "Spielregeln"):
+            self.main.button(caption)
+        for description in ("Zierbild: Schriftzug 12 Kelvore",
+                            "Zierbild: Lernspiel, die Zwölf Kelvore"):
+            find(window, "image", description)
+        # The names in their home rows, the drop-downs with nothing chosen, named by them.
+        items = self.main.arrangement()
+        self.assertEqual(items, {row: row for row in range(1, ROWS + 1)})
+        self.assertEqual(self.main.chosen_all(), [""] * ROWS)
+        self.assertEqual([c.name for c in self.main.lists()], CAPTIONS)
+        self.check_labelling(items)
+        bar = find(window, "menu bar")
+        self.assertEqual([i.name for i in children(bar)], ["Spiel", "Info"])
+        self.assertEqual(unnamed_controls(window), [])
+        self.assertEqual(self.main.status(ERRORS), [])
+        self.wait_focus(self.main.button("Spiel starten"), '"Spiel starten"')
+        self.program.screenshot(MAIN, screenshot_path("main-window.png"))
+
+
+class GameTest(E2ETest):
+    def test_whole_game_by_mouse_to_a_win(self):
+        started = time.monotonic()
+        items = self.deal()
+        # Re-linked after the deal: a screen reader names each drop-down by its row's person.
+        self.check_labelling(items)
+        for row, item in items.items():
+            if item != row:
+                self.choose_by_mouse(row, item)
+        self.assertEqual(self.main.chosen_all(), [f"{items[r]}." for r in range(1, ROWS + 1)])
+        click(self.main.button("Fertig"))
+        self.expect_win(started)
+        self.assertEqual(unnamed_controls(self.main.window), [])
+        self.program.screenshot(MAIN, screenshot_path("main-window-won.png"))
+
+        # A new game hides the result and offers "Fertig" again, with the lists re-linked.
+        items = self.deal()
+        self.main.button("Fertig")
+        self.assertEqual(self.main.status(TIME), [])
+        self.check_labelling(items)
+
+    def test_game_with_errors_counts_them(self):
+        started = time.monotonic()
+        items = self.deal()
+        # Right after the deal each row shows its own ordinal: only those at home are right.
+        at_home = sum(1 for row, item in items.items() if row == item)
+        click(self.main.button("Fertig"))
+        if at_home < ROWS:
+            wait_until(lambda: self.main.status(ERRORS) == [f" Noch {ROWS - at_home} Fehler"],
+                       f"{ROWS - at_home} errors")
+            self.assertEqual(self.main.status(TIME), [])
+            self.main.button("Fertig")
+
+        # Everything right but two rows that swap their numbers: two errors.
+        wrong = sorted(items)[:2]
+        for row, item in items.items():
+            ordinal = items[wrong[1] if row == wrong[0] else wrong[0]] if row in wrong else item
+            if self.main.chosen(self.main.lists()[row - 1]) != f"{ordinal}.":
+                self.choose_by_mouse(row, ordinal)
+        click(self.main.button("Fertig"))
+        wait_until(lambda: self.main.status(ERRORS) == [" Noch 2 Fehler"], "2 errors")
+        self.assertEqual(self.main.status(re.compile(r"^ Richtig!$")), [])
+        self.assertEqual(self.main.status(TIME), [])
+        self.main.button("Fertig")
+
+        for row in wrong:
+            self.choose_by_mouse(row, items[row])
+        click(self.main.button("Fertig"))
+        self.expect_win(started)
+
+    def test_whole_game_by_keyboard_alone(self):
+        self.program.activate(MAIN)
+        self.wait_focus(self.main.button("Spiel starten"), '"Spiel starten"')
+        started = time.monotonic()
+        items = self.deal(by_keyboard=True)
+        lists = self.main.lists()
+        for row in range(1, ROWS + 1):
+            key("Tab")
+            if row == 4:  # "Fertig" stands between the third and the fourth row's list
+                self.wait_focus(self.main.button("Fertig"), '"Fertig"')
+                key("Tab")
+            self.wait_focus(lists[row - 1], f"row {row}'s drop-down")
+            # What a screen reader says here: whose ordinal this is.
+            self.assertEqual([t.name for t in related(lists[row - 1],
+                                                      pyatspi.RELATION_LABELLED_BY)],
+                             [CAPTIONS[items[row] - 1]])
+            self.number_focused_row(row, items[row])
+        # Back from the last list to "Fertig", and press it with the space bar.
+        key(*["shift+Tab"] * 9)
+        self.wait_focus(self.main.button("Fertig"), '"Fertig"')
+        key("space")
+        self.expect_win(started)
+
+
+class RulesWindowTest(E2ETest):
+    def test_one_rules_window_with_its_41_lines(self):
+        click(self.main.button("Spielregeln"))
+        rules = self.program.window(RULES)
+        lines = find(rules, "list", "Spielregeln")
+        self.assertEqual([line.name for line in children(lines)], RULES_LINES)
+        find(rules, "label", " Spielregeln")
+        self.assertEqual(unnamed_controls(rules), [])
+        self.program.screenshot(RULES, screenshot_path("rules-window.png"))
+
+        # Opened again, from the button and from the menu while the main window is active: the
+        # one window comes back to the front as the active one.
+        for again in (lambda: click(self.main.button("Spielregeln")),
+                      lambda: self.main.menu("Spiel", "Spielregeln")):
+            self.program.activate(MAIN)
+            wait_until(lambda: not has_state(rules, pyatspi.STATE_ACTIVE), "the rules window "
+                       "inactive")
+            again()
+            wait_until(lambda: has_state(rules, pyatspi.STATE_ACTIVE), "the rules window active")
+            stays(lambda: self.program.windows(RULES) == [rules], "one rules window")
+            self.assertEqual(len(self.program.x_windows(RULES)), 1)
+            self.assertTrue(showing(self.main.window))
+
+        # Closing it leaves the game running.
+        self.program.close(RULES)
+        self.program.wait_closed(RULES)
+        self.assertTrue(self.program.alive())
+        self.main.button("Spiel starten")
+
+
+class InfoWindowTest(E2ETest):
+    def open_info(self):
+        self.main.menu("Info")
+        info = self.program.window(INFO)
+        wait_until(lambda: has_state(info, pyatspi.STATE_ACTIVE), "the info window active")
+        return info
+
+    def test_keys(self):
+        info = self.open_info()
+        find(info, "frame", "Produktinfo")
+        find(info, "image", "Logo: 12 Kelvore")
+        find(info, "label", "Lernspiel: 12 Kelvore (a.)")
+        self.assertEqual(unnamed_controls(info), [])
+        self.program.screenshot(INFO, screenshot_path("info-window.png"))
+
+        # Keys that yield no character leave it open.
+        for name in ("Left", "Down", "F1"):
+            key(name)
+            stays(lambda: self.program.windows(INFO) == [info], f"the info window after {name}")
+        # A character closes it; the game stays.
+        key("a")
+        self.program.wait_closed(INFO)
+        self.assertTrue(self.program.alive())
+        self.assertTrue(showing(self.main.window))
+
+    def test_clicks(self):
+        info = self.open_info()
+        frame = find(info, "frame", "Produktinfo")
+        covering = [extents(d) for d in descendants(info) if d.getRole() != pyatspi.ROLE_FRAME
+                    and showing(d)]
+        for label in find_all(frame, "label"):
+            click(label)
+            stays(lambda: self.program.windows(INFO) == [info], f"the info window after a "
+                  f"click on {label.name!r}")
+        # The frame's own surface: a point inside its border that nothing else covers.
+        area = extents(frame)
+        points = [(x, y) for y in range(area.y + area.height - 6, area.y + 4, -4)
+                  for x in range(area.x + 6, area.x + area.width - 6, 4)]
+        x, y = next(p for p in points if not any(r.contains(*p) for r in covering))
+        click_at(x, y)
+        self.program.wait_closed(INFO)
+        self.assertTrue(self.program.alive())
+
+
+class QuitTest(E2ETest):
+    def test_beenden_waits_for_the_rules_window(self):
+        click(self.main.button("Spielregeln"))
+        self.program.window(RULES)
+        self.main.menu("Spiel", "Beenden")
+        self.program.wait_closed(MAIN)
+        # The main window is gone; the program lives on while the rules window is open.
+        stays(lambda: self.program.alive() and len(self.program.windows(RULES)) == 1,
+              "the program with its rules window")
+        self.assertEqual(self.program.x_windows(MAIN), [])
+        self.program.close(RULES)
+        self.assertEqual(self.program.wait_exit(), 0)
+
+    def test_beenden_alone_ends_the_program(self):
+        self.main.menu("Spiel", "Beenden")
+        self.assertEqual(self.program.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    if not PROGRAM or not SCREENSHOTS:
+        sys.exit("run through tests/e2e/run.sh PROGRAM SCREENSHOT_FOLDER")
+    unittest.main(verbosity=2)

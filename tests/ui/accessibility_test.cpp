@@ -1,0 +1,343 @@
+#include "fakes.h"
+#include "game/items.h"
+#include "tests/ui/windows.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/main/kelvor.h"
+#include "ui/program.h"
+#include "ui/toolkit/locale.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <array>
+#include <vector>
+
+// What an assistive tool reads of the windows, and the game played with the keyboard alone.
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+    // The row each item is dealt to, items 1 to 12.
+    using Deal = std::array<int, game::kItemCount>;
+    static constexpr Deal kHome{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    static constexpr Deal kFirstDeal{5, 12, 1, 7, 3, 10, 2, 9, 11, 4, 8, 6};
+    static constexpr Deal kSecondDeal{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+
+    static fakes::Random dealing(const Deal& rows) {
+        std::vector<float> values;
+        for (const int row : rows) {
+            values.push_back(fakes::valueForRow(row));
+        }
+        return fakes::Random(values);
+    }
+
+    fakes::Random random_{{}};
+    fakes::ManualCounter counter_;
+    toolkit::QtNumberLocale german_{QLocale(QLocale::German, QLocale::Germany)};
+    QPointer<Kelvor> window_;
+
+    template <typename T = QWidget> T* child(QWidget* window, std::string_view name) const {
+        T* widget = window->findChild<T*>(toolkit::text(name));
+        if (!widget) {
+            qFatal("no control named %s", std::string(name).c_str());
+        }
+        return widget;
+    }
+    QComboBox* list(int row) const {
+        return child<QComboBox>(window_, game::kListNames[static_cast<std::size_t>(row - 1)]);
+    }
+    QLabel* itemLabel(int item) const { return child<QLabel>(window_, game::item(item).labelName); }
+    QPushButton* button(const char* name) const { return child<QPushButton>(window_, name); }
+
+    static QString name(QObject* object) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+        return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no interface>");
+    }
+
+    // The objects that the row's list names as its labels.
+    static QList<QObject*> labelsOf(QWidget* widget) {
+        QList<QObject*> labels;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        for (const auto& [other, relation] : iface->relations(QAccessible::Label)) {
+            labels << other->object();
+        }
+        return labels;
+    }
+
+    // Every row's list is labelled by exactly the label of the item dealt to its row, and that
+    // label says it labels the list.
+    void checkLabelling(const Deal& rows) const {
+        for (int item = 1; item <= game::kItemCount; ++item) {
+            const int row = rows[static_cast<std::size_t>(item - 1)];
+            QCOMPARE(labelsOf(list(row)), QList<QObject*>{itemLabel(item)});
+            QList<QObject*> labelled;
+            QAccessibleInterface* label = QAccessible::queryAccessibleInterface(itemLabel(item));
+            for (const auto& [other, relation] : label->relations(QAccessible::Labelled)) {
+                labelled << other->object();
+            }
+            QCOMPARE(labelled, QList<QObject*>{list(row)});
+        }
+    }
+
+    // The roles of the controls; every visible one needs a name. Items in the rules list are its
+    // lines (some blank), and a drop-down's popup list goes with its drop-down.
+    static bool isControl(QAccessible::Role role) {
+        switch (role) {
+        case QAccessible::PushButton:
+        case QAccessible::StaticText:
+        case QAccessible::Graphic:
+        case QAccessible::ComboBox:
+        case QAccessible::List:
+        case QAccessible::MenuItem:
+        case QAccessible::Border:
+        case QAccessible::Grouping:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed) {
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* child = iface->child(i);
+            if (!child || child->state().invisible) {
+                continue;
+            }
+            const bool control = isControl(child->role());
+            if (control && child->text(QAccessible::Name).trimmed().isEmpty()) {
+                unnamed << QStringLiteral("%1 (role %2)")
+                               .arg(child->object() ? child->object()->objectName()
+                                                    : QStringLiteral("?"))
+                               .arg(child->role());
+            }
+            if (child->role() != QAccessible::ComboBox) {
+                collectUnnamed(child, unnamed);
+            }
+        }
+    }
+
+    static QStringList unnamedControls(QWidget* window) {
+        QStringList unnamed;
+        collectUnnamed(QAccessible::queryAccessibleInterface(window), unnamed);
+        return unnamed;
+    }
+
+    void open() {
+        window_ = program::openMainWindow({&random_, &german_, &counter_});
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+    }
+
+    // A key press as the keyboard gives it: to the control with the focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    static bool hasFocus(QWidget* widget) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != widget) {
+            qWarning("focus on %s, not on %s", focus ? qPrintable(focus->objectName()) : "nothing",
+                     qPrintable(widget->objectName()));
+        }
+        return focus == widget;
+    }
+
+    // Numbers the row that has the focus with the arrow keys alone.
+    bool numberRow(int row, int ordinal) const {
+        if (!hasFocus(list(row))) {
+            return false;
+        }
+        while (list(row)->currentIndex() + 1 < ordinal) {
+            press(Qt::Key_Down);
+        }
+        while (list(row)->currentIndex() + 1 > ordinal) {
+            press(Qt::Key_Up);
+        }
+        return list(row)->currentText() == QStringLiteral("%1.").arg(ordinal);
+    }
+
+private slots:
+    void initTestCase() { windows::ignoreRaiseWarnings(); }
+
+    void init() {
+        counter_.now = 0;
+        random_ = dealing(kFirstDeal);
+        open();
+    }
+
+    void cleanup() {
+        delete window_;
+        windows::closeAll();
+    }
+
+    void mainWindowNamesItsControls() {
+        QCOMPARE(name(button("Start")), QStringLiteral("Spiel starten"));
+        QCOMPARE(name(button("cmdStop")), QStringLiteral("Fertig"));
+        QCOMPARE(name(button("cmdSpielregeln")), QStringLiteral("Spielregeln"));
+        QCOMPARE(name(child(window_, "Picture2")),
+                 QStringLiteral("Zierbild: Schriftzug 12 Kelvore"));
+        QCOMPARE(name(child(window_, "Picture1")),
+                 QStringLiteral("Zierbild: Lernspiel, die Zwölf Kelvore"));
+        for (const game::Item& it : game::kItems) {
+            QCOMPARE(name(itemLabel(it.number)), toolkit::text(it.caption));
+        }
+        QCOMPARE(name(window_), QStringLiteral("Lernspiel: 12 Kelvore (a.)"));
+
+        QStringList menu;
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window_->menuBar());
+        for (int i = 0; i < bar->childCount(); ++i) {
+            menu << bar->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(menu, (QStringList{"Spiel", "Info"}));
+        QStringList entries;
+        QAccessibleInterface* spiel =
+            QAccessible::queryAccessibleInterface(window_->menuBar()->actions().first()->menu());
+        for (int i = 0; i < spiel->childCount(); ++i) {
+            entries << spiel->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(entries, (QStringList{"Spielregeln", "Beenden"}));
+
+        QCOMPARE(unnamedControls(window_), QStringList());
+    }
+
+    // The status labels are read by their captions once they show.
+    void statusLabelsAreReadByTheirCaptions() {
+        QTest::mouseClick(button("cmdStop"), Qt::LeftButton);
+        QCOMPARE(name(child(window_, "lblFehleranzahl")), QStringLiteral(" Noch 12 Fehler"));
+        for (int row = 1; row <= game::kRowCount; ++row) {
+            list(row)->setCurrentIndex(row - 1);
+        }
+        counter_.now = 2500;
+        QTest::mouseClick(button("cmdStop"), Qt::LeftButton);
+        QCOMPARE(name(child(window_, "lblrichtigfalsch")), QStringLiteral(" Richtig!"));
+        QCOMPARE(name(child(window_, "Zeit")), QStringLiteral(" Zeit 2,50 s"));
+        QCOMPARE(unnamedControls(window_), QStringList());
+    }
+
+    void secondaryWindowsNameTheirControls() {
+        QWidget* rules = windows::openActive(&dialogs::openRules, QStringLiteral("frmSpielregeln"));
+        QVERIFY(rules);
+        QCOMPARE(name(rules), QStringLiteral("Spielregeln"));
+        QCOMPARE(name(child(rules, "List1")), QStringLiteral("Spielregeln"));
+        QCOMPARE(name(child(rules, "Label1")), QStringLiteral(" Spielregeln"));
+        QCOMPARE(unnamedControls(rules), QStringList());
+
+        QWidget* info = windows::openActive(&dialogs::openInfo, QStringLiteral("frmInfo"));
+        QVERIFY(info);
+        QCOMPARE(name(info), QStringLiteral("Info"));
+        QCOMPARE(name(child(info, "Frame1")), QStringLiteral("Produktinfo"));
+        QCOMPARE(name(child(info, "Picture1")), QStringLiteral("Logo: 12 Kelvore"));
+        QCOMPARE(name(child(info, "lblProductName")), QStringLiteral("Lernspiel: 12 Kelvore (a.)"));
+        QCOMPARE(name(child(info, "lblCopyright")),
+                 QStringLiteral("Copyright © 2003 Lindenhain Lernmedien"));
+        QCOMPARE(unnamedControls(info), QStringList());
+    }
+
+    // Each row's list is labelled by the item label standing in its row, from the start and
+    // anew after every deal; a list with nothing chosen is named by that label too.
+    void eachListIsLabelledByTheItemInItsRow() {
+        checkLabelling(kHome);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        for (int row = 1; row <= game::kRowCount; ++row) {
+            QCOMPARE(name(list(row)), toolkit::text(game::item(row).caption));
+        }
+
+        QTest::mouseClick(button("Start"), Qt::LeftButton);
+        QCOMPARE(window_->itemTop(1), static_cast<float>(game::rowTop(5)));
+        checkLabelling(kFirstDeal);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+
+        random_ = dealing(kSecondDeal);
+        QTest::mouseClick(button("Start"), Qt::LeftButton);
+        QCOMPARE(window_->itemTop(1), static_cast<float>(game::rowTop(12)));
+        checkLabelling(kSecondDeal);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        for (int item = 1; item <= game::kItemCount; ++item) {
+            QComboBox* rowList = list(kSecondDeal[static_cast<std::size_t>(item - 1)]);
+            rowList->setCurrentIndex(-1);
+            QCOMPARE(name(rowList), toolkit::text(game::item(item).caption));
+        }
+    }
+
+    // The link adds no access key: no label caption holds a mnemonic, and Alt with a letter of a
+    // caption moves no focus.
+    void labellingAddsNoAccessKeys() {
+        for (const game::Item& it : game::kItems) {
+            QVERIFY(itemLabel(it.number)->buddy());
+            QVERIFY(QKeySequence::mnemonic(itemLabel(it.number)->text()).isEmpty());
+        }
+        for (const Qt::Key key : {Qt::Key_K, Qt::Key_O, Qt::Key_B, Qt::Key_Y}) {
+            press(key, Qt::AltModifier);
+            QVERIFY(hasFocus(button("Start")));
+        }
+        for (QPushButton* b : window_->findChildren<QPushButton*>()) {
+            QVERIFY(QKeySequence::mnemonic(b->text()).isEmpty());
+        }
+    }
+
+    // Tab, the arrow keys in a list and Space on a button: a whole game without the mouse.
+    void wholeGameByKeyboardAlone() {
+        QVERIFY(hasFocus(button("Start")));
+        press(Qt::Key_Space);
+        QCOMPARE(window_->itemTop(1), static_cast<float>(game::rowTop(5)));
+
+        // The item standing in each row, from the deal.
+        std::array<int, game::kRowCount> itemInRow{};
+        for (int item = 1; item <= game::kItemCount; ++item) {
+            itemInRow.at(static_cast<std::size_t>(
+                kFirstDeal.at(static_cast<std::size_t>(item - 1)) - 1)) = item;
+        }
+        const auto itemIn = [&](int row) {
+            return itemInRow.at(static_cast<std::size_t>(row - 1));
+        };
+
+        // The focus walks through the lists, "Fertig" between the third and the fourth; the
+        // first two rows get each other's numbers.
+        for (int row = 1; row <= game::kRowCount; ++row) {
+            press(Qt::Key_Tab);
+            if (row == 4) {
+                QVERIFY(hasFocus(button("cmdStop")));
+                press(Qt::Key_Tab);
+            }
+            QVERIFY(numberRow(row, itemIn(row <= 2 ? 3 - row : row)));
+        }
+        // Back to "Fertig": nine steps back from the last list.
+        for (int i = 0; i < 9; ++i) {
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+        }
+        QVERIFY(hasFocus(button("cmdStop")));
+        press(Qt::Key_Space);
+        QCOMPARE(child<QLabel>(window_, "lblFehleranzahl")->text(),
+                 QStringLiteral(" Noch 2 Fehler"));
+        QVERIFY(!child<QLabel>(window_, "lblrichtigfalsch")->isVisible());
+
+        // Back to the second and the first list, to set them right.
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(numberRow(2, itemIn(2)));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(numberRow(1, itemIn(1)));
+        for (int i = 0; i < 3; ++i) {
+            press(Qt::Key_Tab);
+        }
+        QVERIFY(hasFocus(button("cmdStop")));
+        counter_.now = 42420;
+        press(Qt::Key_Space);
+        QCOMPARE(child<QLabel>(window_, "lblrichtigfalsch")->text(), QStringLiteral(" Richtig!"));
+        QVERIFY(child<QLabel>(window_, "lblrichtigfalsch")->isVisible());
+        QCOMPARE(child<QLabel>(window_, "Zeit")->text(), QStringLiteral(" Zeit 42,42 s"));
+        QVERIFY(!button("cmdStop")->isVisible());
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
