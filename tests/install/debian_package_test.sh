@@ -31,7 +31,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 # One package name a line, without version or alternatives.
 names=$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/^ *//' -e 's/[ (].*//')
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
+    qt6-qpa-plugins fonts-liberation; do
     grep -Fxq "$pkg" <<<"$names" || fail "Depends lacks $pkg: $depends"
 done
 

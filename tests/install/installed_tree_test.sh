@@ -24,7 +24,8 @@ if ! out=$(desktop-file-validate "$desktop" 2>&1) || grep -Eq ': (error|warning)
 fi
 appstreamcli validate --no-net --strict --pedantic "$metainfo" || fail "appstreamcli validate"
 # Also checks that the metainfo's launchable names a desktop file that is installed beside it.
-appstreamcli validate-tree --no-net --strict --pedantic "$prefix" || fail "appstreamcli validate-tree"
+appstreamcli validate-tree --no-net --strict --pedantic "$prefix" ||
+    fail "appstreamcli validate-tree"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Name)" = "Lernspiel: 12 Kelvore (a.)" ] || fail "Name is '$(key Name)'"
