@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and its benchmarks into build-bench/ (or
 # $BENCH_BUILD_DIR), runs every benchmark and prints a table of the figures. BENCH_RUNS sets
-# how often each program is started (at least 20; 21 by default).
+# how often each program is started (at least 20; 41 by default).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
-runs=${BENCH_RUNS:-21}
+runs=${BENCH_RUNS:-41}
 if [ "$runs" -lt 20 ]; then
     echo "BENCH_RUNS must be at least 20" >&2
     exit 2
