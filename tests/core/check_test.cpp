@@ -107,16 +107,20 @@ struct Game : testing::Test {
             board.setListIndex(row, static_cast<std::int16_t>(row - 1));
         }
     }
+    // Items 1 and 2 stand in each other's rows, every row numbered as its own.
+    void checkTwoSwappedAfterOneSecond() {
+        stopwatch.Calibrieren();
+        stopwatch.Start();
+        board.moveItemLabel(1, kItemLeft, rowTop(2));
+        board.moveItemLabel(2, kItemLeft, rowTop(1));
+        numberHome();
+        halts(1000);
+        checkAssignment(board, stopwatch, locale);
+    }
 };
 
 TEST_F(Game, CheckingAgainGivesTheSameCountAndALaterTime) {
-    stopwatch.Calibrieren();
-    stopwatch.Start();
-    board.moveItemLabel(1, kItemLeft, rowTop(2));
-    board.moveItemLabel(2, kItemLeft, rowTop(1));
-    numberHome();
-    halts(1000);
-    checkAssignment(board, stopwatch, locale);
+    checkTwoSwappedAfterOneSecond();
     halts(4000);
     checkAssignment(board, stopwatch, locale);
     EXPECT_EQ(board.status(StatusLabel::ErrorCount).caption, " Noch 2 Fehler");
@@ -125,13 +129,7 @@ TEST_F(Game, CheckingAgainGivesTheSameCountAndALaterTime) {
 }
 
 TEST_F(Game, AWinHidesTheErrorCountButKeepsItsCaption) {
-    stopwatch.Calibrieren();
-    stopwatch.Start();
-    board.moveItemLabel(1, kItemLeft, rowTop(2));
-    board.moveItemLabel(2, kItemLeft, rowTop(1));
-    numberHome();
-    halts(1000);
-    checkAssignment(board, stopwatch, locale);
+    checkTwoSwappedAfterOneSecond();
 
     board.setListIndex(1, 1);
     board.setListIndex(2, 0);

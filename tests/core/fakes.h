@@ -75,6 +75,19 @@ inline float valueForRow(int row) {
     return (static_cast<float>(row) - 0.5f) / 12.0f;
 }
 
+// A generator whose draws are these rows, in turn.
+template <typename Rows> Random drawing(const Rows& rows) {
+    std::vector<float> values;
+    for (const int row : rows) {
+        values.push_back(valueForRow(row));
+    }
+    return Random(values);
+}
+
+inline Random drawing(std::initializer_list<int> rows) {
+    return drawing<std::initializer_list<int>>(rows);
+}
+
 } // namespace fakes
 
 namespace fakes {

@@ -11,17 +11,9 @@ using namespace game;
 
 namespace {
 
-std::vector<float> valuesForRows(std::initializer_list<int> rows) {
-    std::vector<float> values;
-    for (const int r : rows) {
-        values.push_back(fakes::valueForRow(r));
-    }
-    return values;
-}
-
 TEST(DrawRows, RedrawsUntilTheRowIsFree) {
     // Item 2 hits item 1's row once; item 12 keeps drawing until it finds the one row left.
-    fakes::Random random(valuesForRows({5, 5, 3, 1, 2, 4, 6, 7, 8, 9, 10, 11, 1, 5, 11, 12}));
+    auto random(fakes::drawing({5, 5, 3, 1, 2, 4, 6, 7, 8, 9, 10, 11, 1, 5, 11, 12}));
     const auto rows = drawRows(random);
     const std::array<std::int16_t, 12> expected{5, 3, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12};
     EXPECT_EQ(rows, expected);
@@ -76,7 +68,7 @@ TEST_F(Started, DealsTheDrawnRowsAndRestartsTheStopwatch) {
     for (int row = 1; row <= 12; ++row) {
         board.setListIndex(row, 0);
     }
-    fakes::Random random(valuesForRows({12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    auto random(fakes::drawing({12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     startGame(board, stopwatch, random);
 
     EXPECT_EQ(random.seeds(), 1);
@@ -103,7 +95,7 @@ TEST_F(Started, AfterAWinShowsFertigAgainAndHidesTheResult) {
     board.setStatusVisible(StatusLabel::Time, true);
     board.setStatusCaption(StatusLabel::Time, " Zeit 3.00 s");
 
-    fakes::Random random(valuesForRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    auto random(fakes::drawing({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     startGame(board, stopwatch, random);
 
     EXPECT_TRUE(board.stopVisible());

@@ -27,14 +27,6 @@ class AccessibilityTest : public QObject {
     static constexpr Deal kFirstDeal{5, 12, 1, 7, 3, 10, 2, 9, 11, 4, 8, 6};
     static constexpr Deal kSecondDeal{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
 
-    static fakes::Random dealing(const Deal& rows) {
-        std::vector<float> values;
-        for (const int row : rows) {
-            values.push_back(fakes::valueForRow(row));
-        }
-        return fakes::Random(values);
-    }
-
     fakes::Random random_{{}};
     fakes::ManualCounter counter_;
     toolkit::QtNumberLocale german_{QLocale(QLocale::German, QLocale::Germany)};
@@ -164,7 +156,7 @@ private slots:
 
     void init() {
         counter_.now = 0;
-        random_ = dealing(kFirstDeal);
+        random_ = fakes::drawing(kFirstDeal);
         open();
     }
 
@@ -254,7 +246,7 @@ private slots:
             return;
         }
 
-        random_ = dealing(kSecondDeal);
+        random_ = fakes::drawing(kSecondDeal);
         QTest::mouseClick(button("Start"), Qt::LeftButton);
         QCOMPARE(window_->itemTop(1), static_cast<float>(game::rowTop(12)));
         checkLabelling(kSecondDeal);

@@ -29,12 +29,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
     // Deals item 1 to row 2, item 2 to row 1 and every other item home.
-    fakes::Random swapFirstTwo() {
-        std::vector<float> values{fakes::valueForRow(2), fakes::valueForRow(1)};
-        for (int row = 3; row <= 12; ++row) {
-            values.push_back(fakes::valueForRow(row));
-        }
-        return fakes::Random(values);
+    static fakes::Random swapFirstTwo() {
+        return fakes::drawing({2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     }
 
     fakes::Random random_{{}};
