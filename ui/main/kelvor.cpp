@@ -92,8 +92,8 @@ void Kelvor::buildControls(QWidget* client) {
     const QFont itemFont = toolkit::font(QStringLiteral("MS Sans Serif"), 12, true);
     for (const game::Item& it : game::kItems) {
         auto* label = new toolkit::ItemLabel(client);
-        const QByteArray name(it.labelName.data(), static_cast<qsizetype>(it.labelName.size()));
-        place(label, name.constData(), game::kItemLeft, game::rowTop(it.number), 3495, 375);
+        // The move below gives the label its place and has it remember the twip position.
+        place(label, it.labelName, 0, 0, 3495, 375);
         label->moveToTwips(game::kItemLeft, game::rowTop(it.number));
         label->setText(toolkit::text(it.caption));
         label->setFont(itemFont);
@@ -105,9 +105,7 @@ void Kelvor::buildControls(QWidget* client) {
     const QStringList entries = ordinals();
     for (int row = 1; row <= game::kRowCount; ++row) {
         auto* list = new toolkit::ChoiceList(entries, client);
-        const QByteArray name(game::kListNames[slot(row)].data(),
-                              static_cast<qsizetype>(game::kListNames[slot(row)].size()));
-        place(list, name.constData(), game::kListLeft, game::rowTop(row), 1215, 315);
+        place(list, game::kListNames[slot(row)], game::kListLeft, game::rowTop(row), 1215, 315);
         if (row == 1) {
             toolkit::setFieldColour(list, toolkit::kWhite);
         }

@@ -10,8 +10,8 @@
 
 namespace toolkit {
 
-void place(QWidget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
+void place(QWidget* widget, std::string_view name, int left, int top, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     widget->setGeometry(twipRect(left, top, width, height));
 }
 

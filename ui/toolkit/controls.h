@@ -5,12 +5,13 @@
 #include <QLabel>
 #include <QStringList>
 #include <cstdint>
+#include <string_view>
 
 // The few controls the windows need beyond Qt's own.
 namespace toolkit {
 
 // Gives the widget its name and its place and size in twips.
-void place(QWidget* widget, const char* name, int left, int top, int width, int height);
+void place(QWidget* widget, std::string_view name, int left, int top, int width, int height);
 
 // A fixed-size label: left-aligned plain text from the top, like a caption.
 class Label : public QLabel {
