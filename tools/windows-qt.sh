@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds Qt 6 for 64-bit Windows from Debian's own qt6-base source package with mingw-w64, as
+# shared DLLs, and installs it into a cache folder outside the repository:
+#   ${KELVORE_CACHE:-$HOME/.cache/kelvore}/qt6-windows-<source version>
+# A cache that is already complete is reused as it is. Prints the prefix on its last line.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cache=${KELVORE_CACHE:-$HOME/.cache/kelvore}
+
+"$root/tools/setup.sh" "$root/tools/debian-packages-windows.txt"
+
+# The source must come from the archive apt already uses for the binary packages.
+sources=/etc/apt/sources.list.d/kelvore-deb-src.sources
+if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
+    as_root=()
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+        "${as_root[@]}" tee "$sources" >/dev/null
+    "${as_root[@]}" apt-get update
+fi
+
+version=$(apt-cache showsrc qt6-base | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+prefix=$cache/qt6-windows-$version
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work=$cache/qt6-windows-build-$version
+mkdir -p "$work"
+if [ ! -d "$work/src" ]; then
+    rm -rf "$work/fetch"
+    mkdir -p "$work/fetch"
+    (cd "$work/fetch" && apt-get source --download-only "qt6-base=$version" &&
+        dpkg-source --no-check -x ./*.dsc src)
+    mv "$work/fetch/src" "$work/src"
+    rm -rf "$work/fetch"
+fi
+
+# Only what the program and its tests need. Tablet events are off because the source package
+# dropped wintab; Direct2D stays on because the Windows platform plugin's DirectWrite font
+# database comes with it.
+cmake -G Ninja -S "$work/src" -B "$work/build" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_pkg_config=OFF \
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF -DFEATURE_sql=OFF \
+    -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_direct2d=ON \
+    -DFEATURE_direct2d1_1=OFF -DFEATURE_jpeg=OFF -DFEATURE_tabletevent=OFF \
+    -DFEATURE_accessibility=ON -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON \
+    -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_harfbuzz=ON \
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF \
+    -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
+    -DFEATURE_system_textmarkdownreader=OFF
+cmake --build "$work/build"
+rm -rf "$prefix"
+cmake --install "$work/build"
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix"
