@@ -7,6 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${KELVORE_CACHE:-$HOME/.cache/kelvore}
 
+# The host's Qt (moc, rcc, uic and its CMake files) drives the cross-build.
+"$root/tools/setup.sh"
 "$root/tools/setup.sh" "$root/tools/debian-packages-windows.txt"
 
 # The source must come from the archive apt already uses for the binary packages.
