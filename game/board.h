@@ -19,7 +19,7 @@ enum class StatusLabel {
 };
 
 // The control properties that starting a game and checking it read and write. The main window
-// implements it over its widgets; PlainBoard holds the same properties without a window.
+// implements it over its widgets; the tests' PlainBoard holds the same properties without one.
 // Items and rows are numbered 1 to 12; positions are in twips.
 class Board {
 public:

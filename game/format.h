@@ -11,12 +11,6 @@ public:
     [[nodiscard]] virtual std::string decimalSeparator() const = 0;
 };
 
-// A full stop as the decimal separator, whatever the user's settings.
-class InvariantLocale final : public NumberLocale {
-public:
-    [[nodiscard]] std::string decimalSeparator() const override { return "."; }
-};
-
 // A whole number as text with one leading blank when it is not negative: 3 gives " 3".
 std::string numberText(int value);
 

@@ -1,6 +1,6 @@
 #include "game/items.h"
-#include "game/plain_board.h"
 #include "game/rules_text.h"
+#include "plain_board.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using namespace game;
 namespace {
 
 TEST(Board, StartsWithEveryItemInItsHomeRowAndNothingChosen) {
-    const PlainBoard board;
+    const fakes::PlainBoard board;
     for (int i = 1; i <= kItemCount; ++i) {
         EXPECT_EQ(board.itemTop(i), static_cast<float>(rowTop(i))) << "item " << i;
         EXPECT_EQ(board.itemLeft(i), 120.0f);
@@ -35,7 +35,7 @@ TEST(Board, RowTopsStepBy480FromTheFirstRow) {
 }
 
 TEST(Board, ListIndexShowsTheEntryAfterIt) {
-    PlainBoard board;
+    fakes::PlainBoard board;
     board.setListIndex(7, 0);
     EXPECT_EQ(board.listText(7), "1.");
     board.setListIndex(7, 11);

@@ -1,9 +1,11 @@
+#include "case_name.h"
 #include "fakes.h"
-#include "game/plain_board.h"
 #include "game/play.h"
+#include "plain_board.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 
 using namespace game;
 
@@ -20,12 +22,33 @@ struct CheckCase {
 
 constexpr std::int16_t kOwn = -2;
 
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name << ": tops {";
+    for (const auto& [item, top] : c.tops) {
+        *os << " item " << item << " at " << top;
+    }
+    *os << " }, lists {";
+    for (const auto& [row, index] : c.listIndex) {
+        if (row == kOwn) {
+            *os << " every row its own ordinal";
+        } else {
+            *os << " row " << row << " index " << index;
+        }
+    }
+    *os << " } -> ";
+    if (c.won) {
+        *os << "won";
+    } else {
+        *os << '"' << (c.errorCaption ? c.errorCaption : "") << '"';
+    }
+}
+
 class Check : public testing::TestWithParam<CheckCase> {
 protected:
-    PlainBoard board;
+    fakes::PlainBoard board;
     fakes::Counter counter{1000, {0, 0, 0, 2500}};
     timing::xTimer stopwatch{counter};
-    InvariantLocale locale;
+    fakes::InvariantLocale locale;
 
     void SetUp() override {
         stopwatch.Calibrieren();
@@ -93,13 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{
             "LabelBetweenRowsStandsInNone", {{5, 3001}}, {{kOwn, 0}}, " Noch 1 Fehler", false},
         CheckCase{"OnlyOneListChosen", {}, {{7, 6}}, " Noch 11 Fehler", false}),
-    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+    fakes::CaseName());
 
 struct Game : testing::Test {
-    PlainBoard board;
+    fakes::PlainBoard board;
     fakes::Counter counter{1000, {0, 0, 0}};
     timing::xTimer stopwatch{counter};
-    InvariantLocale locale;
+    fakes::InvariantLocale locale;
 
     void halts(std::uint64_t tick) { counter.push(fakes::record(tick)); }
     void numberHome() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/format.h"
 #include "game/random.h"
 #include "timing/counter.h"
 
@@ -68,6 +69,12 @@ public:
 private:
     std::deque<float> values_;
     int seeds_ = 0;
+};
+
+// A full stop as the decimal separator, whatever the user's settings.
+class InvariantLocale final : public game::NumberLocale {
+public:
+    [[nodiscard]] std::string decimalSeparator() const override { return "."; }
 };
 
 // The value u that draws row r (1 to 12): the middle of its interval.

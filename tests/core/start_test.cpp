@@ -1,10 +1,13 @@
+#include "case_name.h"
 #include "fakes.h"
-#include "game/plain_board.h"
 #include "game/play.h"
+#include "plain_board.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <ostream>
 #include <set>
 
 using namespace game;
@@ -21,9 +24,14 @@ TEST(DrawRows, RedrawsUntilTheRowIsFree) {
 }
 
 struct Draw {
+    const char* name;
     float u;
     int row;
 };
+
+void PrintTo(const Draw& d, std::ostream* os) {
+    *os << "u = " << std::setprecision(9) << d.u << " draws row " << d.row;
+}
 
 class SingleDraw : public testing::TestWithParam<Draw> {};
 
@@ -39,9 +47,12 @@ TEST_P(SingleDraw, IsTheWholePartOfTwelveTimesUPlusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, SingleDraw,
-                         testing::Values(Draw{0.0f, 1}, Draw{std::nextafter(0.25f, 0.0f), 3},
-                                         Draw{0.25f, 4}, Draw{0.5f, 7}, Draw{0.75f, 10},
-                                         Draw{std::nextafter(1.0f, 0.0f), 12}));
+                         testing::Values(Draw{"Zero", 0.0f, 1},
+                                         Draw{"JustBelowAQuarter", std::nextafter(0.25f, 0.0f), 3},
+                                         Draw{"AQuarter", 0.25f, 4}, Draw{"AHalf", 0.5f, 7},
+                                         Draw{"ThreeQuarters", 0.75f, 10},
+                                         Draw{"JustBelowOne", std::nextafter(1.0f, 0.0f), 12}),
+                         fakes::CaseName());
 
 TEST(DrawRows, ValuesOutsideTheUnitIntervalAreDrawnAgain) {
     std::vector<float> values{1.0f, -0.5f, NAN};
@@ -58,7 +69,7 @@ TEST(DrawRows, ValuesOutsideTheUnitIntervalAreDrawnAgain) {
 }
 
 struct Started : testing::Test {
-    PlainBoard board;
+    fakes::PlainBoard board;
     // Calibrieren samples 10 and 20, Start 30; a later Halt takes 1030.
     fakes::Counter counter{1000, {10, 20, 30, 1030}};
     timing::xTimer stopwatch{counter};
@@ -108,7 +119,7 @@ TEST_F(Started, AfterAWinShowsFertigAgainAndHidesTheResult) {
 }
 
 TEST(StartGame, EveryDealPutsTwelveLabelsIntoTwelveRows) {
-    PlainBoard board;
+    fakes::PlainBoard board;
     timing::xTimer stopwatch;
     ClockSeededRandom random;
     std::set<int> firstRows;

@@ -1,9 +1,12 @@
+#include "case_name.h"
 #include "fakes.h"
 #include "timing/xtimer.h"
 
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <ostream>
 #include <thread>
 
 using timing::xTimer;
@@ -81,9 +84,15 @@ TEST(Stopwatch, ZeroFrequencyReadsZeroInsteadOfDividingByZero) {
 
 // A start sample of 0 at one tick a second makes RunTime the stop sample's converted value.
 struct Conversion {
+    const char* name;
     timing::LARGE_INTEGER stop;
     double expected;
 };
+
+void PrintTo(const Conversion& c, std::ostream* os) {
+    *os << std::hex << std::showbase << "stop {low " << c.stop.LowPart << ", high "
+        << c.stop.HighPart << "} reads " << std::dec << std::setprecision(17) << c.expected << " s";
+}
 
 class CounterConversion : public testing::TestWithParam<Conversion> {};
 
@@ -97,12 +106,15 @@ TEST_P(CounterConversion, HalvesAreUnsigned) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, CounterConversion,
-    testing::Values(Conversion{{0xFFFFFFFFu, 0}, 4294967295.0}, Conversion{{0, 1}, 4294967296.0},
-                    Conversion{{0, 0xFFFFFFFFu}, 4294967295.0 * 4294967296.0},
-                    Conversion{{0xFFFFFFFFu, 0xFFFFFFFFu}, 18446744073709551616.0},
+    testing::Values(Conversion{"LowHalfFull", {0xFFFFFFFFu, 0}, 4294967295.0},
+                    Conversion{"HighHalfOne", {0, 1}, 4294967296.0},
+                    Conversion{"HighHalfFull", {0, 0xFFFFFFFFu}, 4294967295.0 * 4294967296.0},
+                    Conversion{
+                        "BothHalvesFull", {0xFFFFFFFFu, 0xFFFFFFFFu}, 18446744073709551616.0},
                     // 2^53 + 1 is not a double; it rounds to 2^53.
-                    Conversion{{1, 0x00200000u}, 9007199254740992.0},
-                    Conversion{{3, 0x00200000u}, 9007199254740996.0}));
+                    Conversion{"TwoTo53PlusOneRoundsDown", {1, 0x00200000u}, 9007199254740992.0},
+                    Conversion{"TwoTo53PlusThreeRoundsUp", {3, 0x00200000u}, 9007199254740996.0}),
+    fakes::CaseName());
 
 TEST(Stopwatch, SystemCounterMeasuresASleep) {
     xTimer watch;

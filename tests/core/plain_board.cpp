@@ -1,6 +1,8 @@
-#include "game/plain_board.h"
+#include "plain_board.h"
 
-namespace game {
+using namespace game;
+
+namespace fakes {
 namespace {
 
 std::size_t slot(int oneBased) {
@@ -72,4 +74,4 @@ PlainBoard::Label& PlainBoard::label(StatusLabel which) {
     return status_.at(static_cast<std::size_t>(which));
 }
 
-} // namespace game
+} // namespace fakes
