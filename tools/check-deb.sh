@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt, starts the installed /usr/bin/kelvore on an X
+# Builds the Debian package, installs it with apt, starts the installed /usr/games/kelvore on an X
 # server of its own until its main window shows, and removes the package again. This changes the
 # system: run it as root (or with sudo) where kelvore is not installed otherwise. Not part of
 # tools/test.sh for that reason.
@@ -38,9 +38,9 @@ trap cleanup EXIT
 
 echo "== apt-get install $deb"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
-owner=$(dpkg-query -S /usr/bin/kelvore)
-[ "$owner" = "kelvore: /usr/bin/kelvore" ] || {
-    echo "FAIL: /usr/bin/kelvore belongs to '$owner'" >&2
+owner=$(dpkg-query -S /usr/games/kelvore)
+[ "$owner" = "kelvore: /usr/games/kelvore" ] || {
+    echo "FAIL: /usr/games/kelvore belongs to '$owner'" >&2
     exit 1
 }
 
@@ -55,8 +55,8 @@ read -r -t 20 display <"$tmp/display" || {
 }
 export DISPLAY=:$display
 
-echo "== /usr/bin/kelvore on $DISPLAY"
-env -u QT_QPA_PLATFORM /usr/bin/kelvore >"$tmp/kelvore.log" 2>&1 &
+echo "== /usr/games/kelvore on $DISPLAY"
+env -u QT_QPA_PLATFORM /usr/games/kelvore >"$tmp/kelvore.log" 2>&1 &
 app_pid=$!
 title='Lernspiel: 12 Kelvore (a.)'
 if ! window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title//[().]/\\&}\$"); then
@@ -66,7 +66,7 @@ if ! window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title//[
 fi
 window_pid=$(xdotool getwindowpid "$window")
 [ "$window_pid" = "$app_pid" ] || {
-    echo "FAIL: the window belongs to process $window_pid, not to /usr/bin/kelvore ($app_pid)" >&2
+    echo "FAIL: the window belongs to process $window_pid, not to /usr/games/kelvore ($app_pid)" >&2
     exit 1
 }
 echo "window $window '$(xdotool getwindowname "$window")' of process $app_pid:"
@@ -81,8 +81,8 @@ kill "$app_pid"
 wait "$app_pid" || true
 app_pid=
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y kelvore
-[ ! -e /usr/bin/kelvore ] || {
-    echo "FAIL: /usr/bin/kelvore is still there" >&2
+[ ! -e /usr/games/kelvore ] || {
+    echo "FAIL: /usr/games/kelvore is still there" >&2
     exit 1
 }
 echo "OK: the package installed, its program showed its window, and it is removed again"

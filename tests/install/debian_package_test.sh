@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a throwaway folder and checks its name, its control fields, that
-# its dependencies bring what the program loads, and that it carries exactly the installed files.
+# its dependencies bring what the program loads, that it carries exactly the installed files, and
+# that lintian finds nothing to report.
 # Usage: debian_package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -38,5 +39,13 @@ done
 
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' >"$tmp/packaged"
 expect_installed_files packaged "$tmp/packaged"
+
+# Debian's own checks: no error, warning or note, beyond the notes that the package overrides
+# with their reasons (packaging/lintian-overrides). Lintian warns on stderr when run as root.
+if ! TMPDIR=$tmp lintian --fail-on error,warning,info --display-info --info "$deb" \
+    >"$tmp/lintian.log" 2>&1; then
+    cat "$tmp/lintian.log" >&2
+    fail "lintian reports tags"
+fi
 
 exit $status

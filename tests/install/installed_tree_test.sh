@@ -35,9 +35,11 @@ for category in Education Game; do
 done
 exec_name=$(key Exec)
 exec_name=${exec_name%% *}
-[ -x "$prefix/bin/$exec_name" ] || fail "Exec '$exec_name' is not an installed program in bin/"
-[ "$(head -c4 "$prefix/bin/kelvore" | od -An -c | tr -d ' ')" = '177ELF' ] ||
-    fail "bin/kelvore is not an ELF program"
+# A game's program lives in games/ (/usr/games), which Debian puts on its users' PATH; the entry
+# starts it by name from there.
+[ -x "$prefix/games/$exec_name" ] || fail "Exec '$exec_name' is not an installed program in games/"
+[ "$(head -c4 "$prefix/games/kelvore" | od -An -c | tr -d ' ')" = '177ELF' ] ||
+    fail "games/kelvore is not an ELF program"
 
 # A menu shows the icon by the name in Icon=; every size must be there under that name, and
 # each picture must have the size of the folder it stands in.
