@@ -40,6 +40,13 @@ done
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' >"$tmp/packaged"
 expect_installed_files packaged "$tmp/packaged"
 
+# The changelog's latest entry is this version; lintian does not compare them.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kelvore/changelog.gz | gzip -dc \
+    >"$tmp/changelog"
+changelog_version=$(dpkg-parsechangelog -l "$tmp/changelog" -S Version)
+[ "$changelog_version" = "$version" ] ||
+    fail "the changelog's latest entry is $changelog_version, the package $version"
+
 # Debian's own checks: no error, warning or note, beyond the notes that the package overrides
 # with their reasons (packaging/lintian-overrides). Lintian warns on stderr when run as root.
 if ! TMPDIR=$tmp lintian --fail-on error,warning,info --display-info --info "$deb" \
