@@ -1,5 +1,21 @@
 #pragma once
 
+// The main window, and the path of a click through the program's parts:
+//   ui/toolkit/  the Qt controls the windows are made of, placed in twips (twips.h);
+//   ui/main/     Kelvor, this window: it holds the controls and the stopwatch, connects the
+//                buttons' clicks and is the game's board;
+//   game/        the game itself, plain C++: startGame() and checkAssignment() (play.h) see the
+//                window only through the board interface game::Board (board.h);
+//   timing/      the stopwatch xTimer that a start restarts and a check halts;
+//   ui/dialogs/  the rules and info windows, opened by ui/program.cpp on rulesRequested() and
+//                infoRequested().
+// A click on "Fertig" reaches Kelvor::checkAssignment(), which hands the window, its stopwatch
+// and the user's number locale to game::checkAssignment(). That reads the board through
+// itemTop() and listText(), counts the errors, halts the stopwatch and writes the result back
+// through setStatusCaption(), setStatusVisible(), setResultBackColour() and setStopVisible();
+// each of these overrides below changes one widget, and Qt repaints. "Spiel starten" goes the
+// same way through game::startGame(), which moves the labels with moveItemLabel().
+
 #include "game/board.h"
 #include "game/format.h"
 #include "game/random.h"
