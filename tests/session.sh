@@ -40,6 +40,18 @@ session_on_exit() {
     session_hooks+=("$(printf '%q ' "$@")")
 }
 
+# Asks the process to end, and ends it after three seconds if it has not (xfwm4 at times does not
+# end on SIGTERM).
+session_stop_process() {
+    local pid=$1 deadline=$((SECONDS + 3))
+    kill "$pid" 2>/dev/null || return 0
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 session_exit() {
     local status=$? i
     trap - EXIT INT TERM
@@ -47,8 +59,7 @@ session_exit() {
         eval "${session_hooks[i]}" || true
     done
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
-        kill "${session_pids[i]}" 2>/dev/null || true
-        wait "${session_pids[i]}" 2>/dev/null || true
+        session_stop_process "${session_pids[i]}"
     done
     if [ "$status" -ne 0 ] && [ -n "${SESSION_DIR:-}" ]; then
         local log
