@@ -14,8 +14,12 @@
 # touched. At the exit of the script the exit hooks run, last first, then every process started
 # here is stopped by its process id, last first, and the folder is removed.
 #
-# Another client joins as one more option of session_start: start it with session_spawn and wait
-# for what shows it is ready with session_wait.
+# session_start exports DISPLAY, HOME, XDG_RUNTIME_DIR and, with a bus, DBUS_SESSION_BUS_ADDRESS;
+# it sets SESSION_DISPLAY_NUMBER, SESSION_A11Y_ADDRESS (the accessibility bus) and SESSION_WM.
+#
+# Another client joins as one more option of session_start, started after the window manager in
+# its own block there: start it with session_spawn and wait with session_wait for what shows it
+# is ready.
 
 SESSION_NAME=${SESSION_NAME:-$(basename "$0" .sh)}
 SESSION_ATSPI_LAUNCHER=/usr/libexec/at-spi-bus-launcher
