@@ -23,15 +23,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// A tool window has no task-bar entry; the title bar offers only the close button.
+// The title bar offers only the close button.
 constexpr Qt::WindowFlags kInfoFlags =
-    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     setObjectName(QStringLiteral("frmInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // Qt leaves tool windows out of "quit when the last window closes"; this one counts.
-    setAttribute(Qt::WA_QuitOnClose);
     setWindowTitle(QStringLiteral("Info"));
     setFixedSize(toolkit::twipSize(4065, 2415));
 
@@ -63,8 +61,8 @@ InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     picture->setFocus();
 
     qApp->installEventFilter(this);
-    // Where the platform knows the frame's size at all, it knows it once the window exists.
-    winId();
+    // Creates the window: where the platform knows the frame's size at all, it knows it then.
+    toolkit::keepOffTaskBar(this);
     toolkit::centreOnScreen(this);
 }
 
@@ -99,6 +97,8 @@ void openInfo() {
     if (!info || !info->isVisible()) {
         info = new InfoWindow;
     }
+    // A window manager may offer to minimize it even so; it comes back without a task bar.
+    info->setWindowState(info->windowState() & ~Qt::WindowMinimized);
     info->show();
     info->raise();
     info->activateWindow();

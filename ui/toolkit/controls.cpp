@@ -2,17 +2,42 @@
 
 #include "ui/toolkit/twips.h"
 
+#include <QAbstractItemView>
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
 namespace toolkit {
+namespace {
+
+class CopyKeyFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void place(QWidget* widget, std::string_view name, int left, int top, int width, int height) {
     widget->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     widget->setGeometry(twipRect(left, top, width, height));
+}
+
+void keepOffClipboard(QWidget* widget) {
+    widget->installEventFilter(new CopyKeyFilter(widget));
 }
 
 Label::Label(QWidget* parent) : QLabel(parent) {
@@ -56,6 +81,8 @@ ChoiceList::ChoiceList(const QStringList& entries, QWidget* parent) : QComboBox(
     addItems(entries);
     setCurrentIndex(-1);
     setMaxVisibleItems(static_cast<int>(entries.size()));
+    // The open drop-down is an item view with the focus.
+    keepOffClipboard(view());
 }
 
 void ChoiceList::setListIndex(std::int16_t index) {
