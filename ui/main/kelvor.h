@@ -12,6 +12,7 @@
 class QPushButton;
 
 namespace toolkit {
+class Announcer;
 class ChoiceList;
 class ItemLabel;
 class Label;
@@ -68,4 +69,5 @@ private:
     QPushButton* rules_ = nullptr;
     QWidget* picture1_ = nullptr;
     QWidget* picture2_ = nullptr;
+    toolkit::Announcer* announcer_ = nullptr;
 };

@@ -1,12 +1,15 @@
 #include "ui/toolkit/controls.h"
 
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/twips.h"
 
+#include <QAccessible>
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 
 namespace toolkit {
 
@@ -52,14 +55,56 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 }
 
 ChoiceList::ChoiceList(const QStringList& entries, QWidget* parent) : QComboBox(parent) {
+    installAccessibleInterfaces();
     setEditable(false);
     addItems(entries);
     setCurrentIndex(-1);
     setMaxVisibleItems(static_cast<int>(entries.size()));
+    speak(false);
+    // A choice from the pop-up is made as it closes; the reader reads the list anew when the
+    // focus comes back to it from the pop-up.
+    connect(this, &QComboBox::currentIndexChanged, this,
+            [this] { speak(hasFocus() && !popupOpen_); });
 }
 
 void ChoiceList::setListIndex(std::int16_t index) {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+void ChoiceList::showPopup() {
+    popupOpen_ = true;
+    QComboBox::showPopup();
+}
+
+void ChoiceList::hidePopup() {
+    QComboBox::hidePopup();
+    // The choice that closed the pop-up comes right after this.
+    QTimer::singleShot(0, this, [this] { popupOpen_ = false; });
+}
+
+void ChoiceList::focusInEvent(QFocusEvent* event) {
+    // Quietly: the reader reads the text when it hears of the focus, which Qt reports next.
+    speak(false);
+    QComboBox::focusInEvent(event);
+}
+
+void ChoiceList::speak(bool withLabel) {
+    QString text = currentIndex() >= 0 ? currentText() : QStringLiteral("keine Zahl gewählt");
+    if (!withLabel) {
+        spoken_ = text;
+        return;
+    }
+    if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this)) {
+        const auto labels = self->relations(QAccessible::Label);
+        if (!labels.isEmpty()) {
+            text = QStringLiteral("%1: %2").arg(
+                labels.first().first->text(QAccessible::Name).trimmed(), text);
+        }
+    }
+    spoken_ = text;
+    // Reported as inserted only: a reader announces a removal of selected text as such.
+    QAccessibleTextInsertEvent event(this, 0, spoken_);
+    QAccessible::updateAccessibility(&event);
 }
 
 ClickFrame::ClickFrame(QWidget* parent) : QFrame(parent) {}
