@@ -21,16 +21,12 @@ BUILD_DIR="$build" "$root/tools/build.sh" -DKELVORE_BUILD_BENCH=ON -DKELVORE_BUI
     exit 1
 }
 
-work=$(mktemp -d)
-xvfb=
-cleanup() {
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# One X server for the whole start-up benchmark, on a display number it picks itself from the
+# free ones, reachable only through its local socket; no session bus, as on a CI machine.
+SESSION_NAME=bench
+source "$root/tests/session.sh"
+session_start
+work=$SESSION_DIR
 
 # Shows what a benchmark said before it failed.
 fail() {
@@ -39,31 +35,17 @@ fail() {
     exit 1
 }
 
-# One X server for the whole start-up benchmark, on a display number it picks itself from the
-# free ones, reachable only through its local socket.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || fail xvfb
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail xvfb
-
-mkdir -m 700 "$work/runtime"
 (
-    unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
-    export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
-    # No session bus, as on a CI machine; nor does a program here start one for the display.
+    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+    export QT_QPA_PLATFORM=xcb
+    # Nor does a program here start a session bus for the display.
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
     "$build/bench/startup_bench" --runs "$runs" --log "$work/programs.log" \
         "kelvore=$build/kelvore" "minimal=$build/bench/minimal_window"
 ) >"$work/startup.out" 2>"$work/startup.err" || fail startup
-kill "$xvfb" && wait "$xvfb" 2>/dev/null || true
-xvfb=
 
 # Google Benchmark, five repetitions of 2000 clicks each, read from its CSV.
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" "$build/bench/handlers_bench" \
+QT_QPA_PLATFORM=offscreen "$build/bench/handlers_bench" \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv \
     >"$work/handlers.out" 2>"$work/handlers.err" || fail handlers
 "$build/bench/stopwatch_bench" >"$work/stopwatch.out" 2>"$work/stopwatch.err" || fail stopwatch

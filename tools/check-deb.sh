@@ -25,16 +25,16 @@ cmake --build "$build" --target package
 debs=("$build"/kelvore_*.deb)
 deb=${debs[0]}
 
-tmp=$(mktemp -d)
-xvfb_pid=
+SESSION_NAME=check-deb
+source "$root/tests/session.sh"
 app_pid=
 cleanup() {
     if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     if installed; then "${as_root[@]}" apt-get remove -y kelvore; fi
-    rm -rf "$tmp"
 }
-trap cleanup EXIT
+# An X server and a session bus of its own, for the program to show its window on.
+session_start --bus
+session_on_exit cleanup
 
 echo "== apt-get install $deb"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
@@ -44,26 +44,15 @@ owner=$(dpkg-query -S /usr/bin/kelvore)
     exit 1
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-mkfifo "$tmp/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-read -r -t 20 display <"$tmp/display" || {
-    cat "$tmp/xvfb.log" >&2
-    echo "FAIL: Xvfb did not start" >&2
-    exit 1
-}
-export DISPLAY=:$display
-
 echo "== /usr/bin/kelvore on $DISPLAY"
-env -u QT_QPA_PLATFORM /usr/bin/kelvore >"$tmp/kelvore.log" 2>&1 &
+env -u QT_QPA_PLATFORM /usr/bin/kelvore >"$SESSION_DIR/kelvore.log" 2>&1 &
 app_pid=$!
 title='Lernspiel: 12 Kelvore (a.)'
-if ! window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title//[().]/\\&}\$"); then
-    cat "$tmp/kelvore.log" >&2
-    echo "FAIL: no window '$title' within 20 s" >&2
-    exit 1
-fi
+shown() {
+    window=$(xdotool search --onlyvisible --name "^${title//[().]/\\&}\$" | head -n 1)
+    [ -n "$window" ]
+}
+session_wait -t 20 "the window '$title'" shown || exit 1
 window_pid=$(xdotool getwindowpid "$window")
 [ "$window_pid" = "$app_pid" ] || {
     echo "FAIL: the window belongs to process $window_pid, not to /usr/bin/kelvore ($app_pid)" >&2

@@ -296,3 +296,119 @@ class Program:
     def output(self) -> str:
         with open(self.log_path) as log:
             return log.read()
+
+
+# --- the window manager ---------------------------------------------------------------------------
+
+
+class WindowManager:
+    """The screen as a task bar sees it through the window manager's EWMH properties: the
+    client windows, their stacking, states and types, and the requests a task bar sends."""
+
+    def __init__(self):
+        self.x = xdisplay.Display()
+        self.root = self.x.screen().root
+
+    def close(self) -> None:
+        self.x.close()
+
+    def atom(self, name: str) -> int:
+        return self.x.intern_atom(name)
+
+    def _window(self, window: int):
+        return self.x.create_resource_object("window", window)
+
+    def _atoms(self, window: int, name: str) -> list[str]:
+        prop = self._window(window).get_full_property(self.atom(name), X.AnyPropertyType)
+        return [self.x.get_atom_name(a) for a in prop.value] if prop else []
+
+    def stacking(self) -> list[int]:
+        """The client windows from the bottom to the top."""
+        prop = self.root.get_full_property(self.atom("_NET_CLIENT_LIST_STACKING"),
+                                           X.AnyPropertyType)
+        return list(prop.value) if prop else []
+
+    def clients(self) -> list[int]:
+        prop = self.root.get_full_property(self.atom("_NET_CLIENT_LIST"), X.AnyPropertyType)
+        return list(prop.value) if prop else []
+
+    def title(self, window: int) -> str:
+        prop = self._window(window).get_full_property(self.atom("_NET_WM_NAME"),
+                                                      self.atom("UTF8_STRING"))
+        return prop.value.decode() if prop else ""
+
+    def pid(self, window: int) -> int:
+        prop = self._window(window).get_full_property(self.atom("_NET_WM_PID"),
+                                                      X.AnyPropertyType)
+        return prop.value[0] if prop else 0
+
+    def states(self, window: int) -> set[str]:
+        return set(self._atoms(window, "_NET_WM_STATE"))
+
+    def types(self, window: int) -> list[str]:
+        return self._atoms(window, "_NET_WM_WINDOW_TYPE")
+
+    def transient_for(self, window: int) -> int:
+        hint = self._window(window).get_wm_transient_for()
+        return hint.id if hint else 0
+
+    def in_task_bar(self, window: int) -> bool:
+        """Whether a task bar lists the window, by the rules task bars follow: not when it asks
+        to be skipped, nor a desktop, dock or splash screen, nor a dialog, utility window, tool
+        bar or menu that is transient for another window."""
+        if "_NET_WM_STATE_SKIP_TASKBAR" in self.states(window):
+            return False
+        kind = (self.types(window) or ["_NET_WM_WINDOW_TYPE_NORMAL"])[0]
+        kind = kind.removeprefix("_NET_WM_WINDOW_TYPE_")
+        if kind in ("DESKTOP", "DOCK", "SPLASH"):
+            return False
+        if kind in ("DIALOG", "UTILITY", "TOOLBAR", "MENU") and self.transient_for(window):
+            return False
+        return True
+
+    def size(self, window: int) -> tuple[int, int]:
+        g = self._window(window).get_geometry()
+        return g.width, g.height
+
+    def geometry(self, window: int) -> Rect:
+        """The client area on the screen, inside its frame."""
+        w = self._window(window)
+        g = w.get_geometry()
+        origin = w.translate_coords(self.root, 0, 0)
+        return Rect(-origin.x, -origin.y, g.width, g.height)
+
+    def frame_extents(self, window: int) -> tuple[int, int, int, int]:
+        """The frame's left, right, top and bottom widths around the client area."""
+        prop = self._window(window).get_full_property(self.atom("_NET_FRAME_EXTENTS"),
+                                                      X.AnyPropertyType)
+        return tuple(prop.value) if prop else (0, 0, 0, 0)
+
+    def frame(self, window: int) -> Rect:
+        """The client area with the window manager's frame around it."""
+        area = self.geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        return Rect(area.x - left, area.y - top, area.width + left + right,
+                    area.height + top + bottom)
+
+    def _request(self, window: int, message: str, data: list[int]) -> None:
+        """A client message to the root window, as EWMH has pagers and task bars send them."""
+        event = protocol.event.ClientMessage(
+            window=self._window(window), client_type=self.atom(message),
+            data=(32, (data + [0] * 5)[:5]))
+        self.root.send_event(event, event_mask=X.SubstructureRedirectMask
+                             | X.SubstructureNotifyMask)
+        self.x.flush()
+
+    def activate(self, window: int) -> None:
+        """A task bar's request to activate the window (source indication 2: a pager or task
+        bar, which the window manager obeys without focus-stealing prevention)."""
+        self._request(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
+
+    def maximize(self, window: int) -> None:
+        """A request to maximize the window in both directions, as a task bar's menu sends it."""
+        self._request(window, "_NET_WM_STATE",
+                      [1, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                       self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2])
+
+    def selection_owner(self, selection: str) -> int:
+        return self.x.get_selection_owner(self.atom(selection))

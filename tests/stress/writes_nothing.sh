@@ -20,26 +20,11 @@ program=$(realpath "$1")
 traced=1
 [ "${2:-}" = --untraced ] && traced=0
 
-for tool in Xvfb xdotool dbus-daemon /usr/bin/import /usr/bin/convert /usr/bin/python3; do
-    command -v "$tool" >/dev/null || { echo "writes_nothing: $tool is missing" >&2; exit 1; }
-done
-[ "$traced" = 0 ] || command -v strace >/dev/null || { echo "writes_nothing: no strace" >&2; exit 1; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvore-writes.XXXXXX")
-children=()
-finish() {
-    local status=$?
-    # Under strace the program is strace's child; it goes first, strace then ends by itself.
-    [ -z "${program_pid:-}" ] || kill $(pgrep -P "$program_pid") 2>/dev/null || true
-    for ((i = ${#children[@]} - 1; i >= 0; i--)); do
-        kill "${children[i]}" 2>/dev/null || true
-        wait "${children[i]}" 2>/dev/null || true
-    done
-    [ "$status" = 0 ] || { for f in "$work"/*.log; do echo "--- $f" >&2; cat "$f" >&2; done; }
-    rm -rf "$work"
-    exit "$status"
-}
-trap finish EXIT
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+SESSION_NAME=writes_nothing
+source "$here/../session.sh"
+session_need xdotool /usr/bin/import /usr/bin/convert /usr/bin/python3
+[ "$traced" = 0 ] || session_need strace
 
 fail() {
     echo "writes_nothing: $*" >&2
@@ -48,12 +33,7 @@ fail() {
 
 # Polls the command for up to ten seconds.
 until_true() {
-    local what=$1 end=$((SECONDS + 10))
-    shift
-    until "$@"; do
-        ((SECONDS < end)) || fail "waited in vain for $what"
-        sleep 0.05
-    done
+    session_wait "$@" || exit 1
 }
 
 # A desktop session of the program's own: a fresh home, the session's runtime folder, an X
@@ -64,20 +44,9 @@ until_true() {
 # ~/.dbus/session-bus/ and keeps a bus running, as soon as Qt's accessibility bridge asks for the
 # bus. Both are Qt's and libdbus's own doing outside a login session, and neither can be
 # switched off from the program.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
-mkdir "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM SESSION_MANAGER
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-children+=($!)
-until_true "the X server" test -s "$work/display"
-display_number=$(head -n 1 "$work/display")
-export DISPLAY=":$display_number"
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" --print-address=3 \
-    3>"$work/bus-address" >"$work/dbus.log" 2>&1 &
-children+=($!)
-until_true "the session bus" test -s "$work/bus-address"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
+session_start --bus
+work=$SESSION_DIR
+display_number=$SESSION_DISPLAY_NUMBER
 
 syscalls=open,openat,openat2,creat,truncate,rename,renameat,renameat2,link,linkat,symlink
 syscalls+=,symlinkat,unlink,unlinkat,rmdir,mkdir,mkdirat,mknod,mknodat,socket,connect,bind,execve
@@ -87,7 +56,14 @@ else
     "$program" >"$work/program.log" 2>&1 &
 fi
 program_pid=$!
-children+=("$program_pid")
+# Under strace the program is strace's child; it goes first, strace then ends by itself.
+stop_program() {
+    [ -n "$program_pid" ] || return 0
+    kill $(pgrep -P "$program_pid") 2>/dev/null || true
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+}
+session_on_exit stop_program
 
 # --- seeing the windows -----------------------------------------------------------------------
 
@@ -234,7 +210,7 @@ ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 until_true "the program to end" ended
 status=0
 wait "$program_pid" || status=$?
-unset 'children[-1]'
+program_pid=
 [ "$status" = 0 ] || fail "the program ended with status $status"
 
 [ "$traced" = 1 ] || { echo "writes_nothing: whole run played, program ended with 0"; exit 0; }

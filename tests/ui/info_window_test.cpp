@@ -168,14 +168,22 @@ private slots:
         QCOMPARE(static_cast<QLabel*>(logo)->pixmap().size(), QSize(200, 45));
     }
 
-    void fixedToolWindow() {
+    void fixedWindowOffTheTaskBar() {
         QWidget* window = open();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("Info"));
         QCOMPARE(window->size(), QSize(271, 161));
         QCOMPARE(window->minimumSize(), window->maximumSize());
-        // A tool window gets no task-bar entry.
+#ifdef Q_OS_WIN
+        // Windows leaves a tool window out of the task bar.
         QCOMPARE(window->windowType(), Qt::Tool);
+#else
+        // X11 window managers keep a tool window above the main window; a plain one is marked to
+        // skip the task bar instead, which the end-to-end tests see under a window manager.
+        QCOMPARE(window->windowType(), Qt::Window);
+#endif
+        // It counts for "quit when the last window closes", whatever its type.
+        QVERIFY(window->testAttribute(Qt::WA_QuitOnClose));
         const Qt::WindowFlags flags = window->windowHandle()->flags();
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(!window->parentWidget());

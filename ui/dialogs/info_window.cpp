@@ -24,15 +24,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// A tool window has no task-bar entry; the title bar offers only the close button.
+// The title bar offers only the close button.
 constexpr Qt::WindowFlags kInfoFlags =
-    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     setObjectName(QStringLiteral("frmInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // Qt leaves tool windows out of "quit when the last window closes"; this one counts.
-    setAttribute(Qt::WA_QuitOnClose);
     setWindowTitle(QStringLiteral("Info"));
     // A screen reader reads a dialog's title and its labels when it opens.
     toolkit::setAccessibleRole(this, QAccessible::Dialog);
@@ -66,8 +64,8 @@ InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     picture->setFocus();
 
     qApp->installEventFilter(this);
-    // Where the platform knows the frame's size at all, it knows it once the window exists.
-    winId();
+    // Creates the window: where the platform knows the frame's size at all, it knows it then.
+    toolkit::keepOffTaskBar(this);
     toolkit::centreOnScreen(this);
 }
 

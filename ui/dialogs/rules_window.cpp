@@ -35,6 +35,7 @@ QWidget* createRules() {
     // A line wider than the list is cut off at its edge, not shortened with an ellipsis.
     list->setTextElideMode(Qt::ElideNone);
     list->setAccessibleName(QStringLiteral("Spielregeln"));
+    toolkit::keepOffClipboard(list);
     for (const std::string& line : game::rulesLines()) {
         list->addItem(toolkit::text(line));
     }

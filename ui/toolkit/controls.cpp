@@ -3,8 +3,10 @@
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/twips.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -12,10 +14,33 @@
 #include <QTimer>
 
 namespace toolkit {
+namespace {
+
+class CopyKeyFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void place(QWidget* widget, std::string_view name, int left, int top, int width, int height) {
     widget->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     widget->setGeometry(twipRect(left, top, width, height));
+}
+
+void keepOffClipboard(QWidget* widget) {
+    widget->installEventFilter(new CopyKeyFilter(widget));
 }
 
 Label::Label(QWidget* parent) : QLabel(parent) {
@@ -60,6 +85,8 @@ ChoiceList::ChoiceList(const QStringList& entries, QWidget* parent) : QComboBox(
     addItems(entries);
     setCurrentIndex(-1);
     setMaxVisibleItems(static_cast<int>(entries.size()));
+    // The open drop-down is an item view with the focus.
+    keepOffClipboard(view());
     speak(false);
     // A choice from the pop-up is made as it closes; the reader reads the list anew when the
     // focus comes back to it from the pop-up.

@@ -13,6 +13,10 @@ namespace toolkit {
 // Gives the widget its name and its place and size in twips.
 void place(QWidget* widget, std::string_view name, int left, int top, int width, int height);
 
+// Takes the copy and cut keys (Ctrl+C, Ctrl+Insert, ...) from the widget, where Qt's item views
+// would put the current line into the clipboard: the program writes only to the screen.
+void keepOffClipboard(QWidget* widget);
+
 // A fixed-size label: left-aligned plain text from the top, like a caption.
 class Label : public QLabel {
     Q_OBJECT

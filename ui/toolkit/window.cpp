@@ -5,6 +5,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#if QT_CONFIG(xcb)
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+#endif
+
 namespace toolkit {
 namespace {
 
@@ -12,6 +19,37 @@ QRect screenArea(const QWidget* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
 }
+
+#if QT_CONFIG(xcb)
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+}
+
+// X11 window managers keep a tool or dialog window above the other windows of its program, so
+// the window stays a normal one and asks the window manager to leave it out of the task bar
+// instead. Qt keeps a state set on the window before it is first mapped.
+void skipTaskBarOnX11(QWidget* window) {
+    // The offscreen platform offers the interface too, without a connection.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) {
+        return;
+    }
+    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskBar = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE) {
+        return;
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND,
+                        static_cast<xcb_window_t>(window->winId()), state, XCB_ATOM_ATOM, 32, 1,
+                        &skipTaskBar);
+}
+#endif
 
 } // namespace
 
@@ -26,6 +64,21 @@ void centreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(area.center());
     window->move(frame.topLeft());
+}
+
+void keepOffTaskBar(QWidget* window) {
+#ifdef Q_OS_WIN
+    // Windows leaves a tool window out of the task bar; without an owner it lies in front of or
+    // behind the other windows like any window. Qt leaves tool windows out of "quit when the
+    // last window closes", so whether this one counts stays as it was.
+    const bool countsForQuit = window->testAttribute(Qt::WA_QuitOnClose);
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    window->setAttribute(Qt::WA_QuitOnClose, countsForQuit);
+#endif
+    window->winId();
+#if QT_CONFIG(xcb)
+    skipTaskBarOnX11(window);
+#endif
 }
 
 } // namespace toolkit

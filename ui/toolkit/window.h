@@ -11,4 +11,9 @@ void placeClientArea(QWidget* window, int left, int top, int aboveClient = 0);
 // Centres the window's frame on the screen it is on.
 void centreOnScreen(QWidget* window);
 
+// Keeps the top-level window out of the task bar while it stays a window like the others: it may
+// lie behind the program's other windows. Call it before the window is shown; it creates the
+// native window.
+void keepOffTaskBar(QWidget* window);
+
 } // namespace toolkit

@@ -1,0 +1,197 @@
+# shellcheck shell=bash
+# A desktop session of its own for a test script: an X server (Xvfb) on a free display and, on
+# request, a session bus, the AT-SPI accessibility bus with its registry, and a window manager.
+# Sourced, not run:
+#
+#   source tests/session.sh
+#   session_start [--bus] [--atspi] [--wm metacity|xfwm4|openbox]
+#   session_wait [-t SECONDS] "what" COMMAND...   # polls COMMAND until it succeeds
+#   session_spawn NAME COMMAND...                 # a background process, stopped at the end
+#   session_on_exit COMMAND...                    # runs at the end, before the session stops
+#
+# Everything lives in the folder $SESSION_DIR: a fresh HOME, the session's XDG_RUNTIME_DIR, the
+# logs (NAME.log, printed if the script fails). Nothing of the caller's session is used or
+# touched. At the exit of the script the exit hooks run, last first, then every process started
+# here is stopped by its process id, last first, and the folder is removed.
+#
+# Another client joins as one more option of session_start: start it with session_spawn and wait
+# for what shows it is ready with session_wait.
+
+SESSION_NAME=${SESSION_NAME:-$(basename "$0" .sh)}
+SESSION_ATSPI_LAUNCHER=/usr/libexec/at-spi-bus-launcher
+SESSION_ATSPI_REGISTRY=/usr/libexec/at-spi2-registryd
+session_pids=()
+session_hooks=()
+
+session_fail() {
+    echo "$SESSION_NAME: $*" >&2
+    exit 1
+}
+
+# The tool must be there, or the script says which package list brings it.
+session_need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || session_fail "$tool is missing; tools/setup.sh installs it"
+    done
+}
+
+session_on_exit() {
+    session_hooks+=("$(printf '%q ' "$@")")
+}
+
+session_exit() {
+    local status=$? i
+    trap - EXIT INT TERM
+    for ((i = ${#session_hooks[@]} - 1; i >= 0; i--)); do
+        eval "${session_hooks[i]}" || true
+    done
+    for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
+        kill "${session_pids[i]}" 2>/dev/null || true
+        wait "${session_pids[i]}" 2>/dev/null || true
+    done
+    if [ "$status" -ne 0 ] && [ -n "${SESSION_DIR:-}" ]; then
+        local log
+        for log in "$SESSION_DIR"/*.log; do
+            [ -s "$log" ] || continue
+            echo "--- $(basename "$log") ---" >&2
+            cat "$log" >&2
+        done
+    fi
+    [ -z "${SESSION_DIR:-}" ] || rm -rf "$SESSION_DIR"
+    exit "$status"
+}
+
+# Starts the command in the background with its output in $SESSION_DIR/NAME.log (output of
+# their own would keep the caller's output open after the end); its process id goes to
+# $session_last_pid.
+session_spawn() {
+    local name=$1
+    shift
+    "$@" >"$SESSION_DIR/$name.log" 2>&1 &
+    session_last_pid=$!
+    session_pids+=("$session_last_pid")
+}
+
+# Polls the command every 50 ms until it succeeds, for at most SECONDS (10 by default). Gives up
+# at once when a process of the session has ended.
+session_wait() {
+    local seconds=10
+    if [ "$1" = -t ]; then
+        seconds=$2
+        shift 2
+    fi
+    local what=$1
+    shift
+    local deadline=$((SECONDS + seconds)) pid
+    until "$@"; do
+        for pid in "${session_pids[@]}"; do
+            kill -0 "$pid" 2>/dev/null ||
+                { echo "$SESSION_NAME: a process of the session ended while waiting for $what" >&2; return 1; }
+        done
+        if ((SECONDS >= deadline)); then
+            echo "$SESSION_NAME: waited $seconds s in vain for $what" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+# NAME is owned on the bus at ADDRESS (asking does not start its service).
+session_has_owner() {
+    dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$2" 2>/dev/null | grep -q 'boolean true'
+}
+
+session_read_a11y_address() {
+    SESSION_A11Y_ADDRESS=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus \
+        /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | tr -d '[:space:]')
+    [ -n "$SESSION_A11Y_ADDRESS" ]
+}
+
+# A window manager is at work once it owns the screen's WM_S0 selection and has announced
+# itself through _NET_SUPPORTING_WM_CHECK, as clients such as task bars look for it.
+session_wm_ready() {
+    /usr/bin/python3 - <<'PY' 2>/dev/null
+import sys
+from Xlib import X, display
+d = display.Display()
+root = d.screen().root
+check = root.get_full_property(d.intern_atom("_NET_SUPPORTING_WM_CHECK"), X.AnyPropertyType)
+sys.exit(0 if d.get_selection_owner(d.intern_atom("WM_S0")) != X.NONE and check else 1)
+PY
+}
+
+session_start() {
+    local bus=0 atspi=0 wm=
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --bus) bus=1 ;;
+        --atspi) bus=1 atspi=1 ;;
+        --wm)
+            wm=$2
+            shift
+            ;;
+        *) session_fail "session_start: unknown option $1" ;;
+        esac
+        shift
+    done
+    session_need Xvfb
+    [ "$bus" = 0 ] || session_need dbus-daemon dbus-send
+    [ "$atspi" = 0 ] || session_need "$SESSION_ATSPI_LAUNCHER" "$SESSION_ATSPI_REGISTRY"
+    if [ -n "$wm" ]; then
+        session_need "$wm" /usr/bin/python3
+        /usr/bin/python3 -c 'import Xlib' 2>/dev/null || session_fail "python3-xlib is missing"
+    fi
+
+    SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kelvore-$SESSION_NAME.XXXXXX")
+    trap session_exit EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+
+    # As a logged-in user has them: a home and the session's runtime folder.
+    export HOME=$SESSION_DIR/home XDG_RUNTIME_DIR=$SESSION_DIR/runtime
+    mkdir "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export GSETTINGS_BACKEND=memory
+    unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM SESSION_MANAGER AT_SPI_BUS_ADDRESS
+    unset DBUS_SESSION_BUS_ADDRESS
+
+    # Xvfb picks a free display and writes its number once it accepts clients.
+    session_spawn xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        3>"$SESSION_DIR/display"
+    session_wait -t 20 "the X server" test -s "$SESSION_DIR/display" || exit 1
+    SESSION_DISPLAY_NUMBER=$(head -n 1 "$SESSION_DIR/display")
+    export DISPLAY=":$SESSION_DISPLAY_NUMBER"
+
+    if [ "$bus" = 1 ]; then
+        session_spawn dbus dbus-daemon --session --nofork --nopidfile \
+            --address="unix:path=$SESSION_DIR/bus" --print-address=3 3>"$SESSION_DIR/bus-address"
+        session_wait "the session bus" test -s "$SESSION_DIR/bus-address" || exit 1
+        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$SESSION_DIR/bus-address")
+        export DBUS_SESSION_BUS_ADDRESS
+    fi
+
+    if [ "$atspi" = 1 ]; then
+        # The accessibility bus, announced on the session bus as org.a11y.Bus, and the registry
+        # on it, which lists the applications for assistive tools.
+        session_spawn atspi-bus "$SESSION_ATSPI_LAUNCHER" --launch-immediately
+        session_wait "the accessibility bus launcher" \
+            session_has_owner "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus || exit 1
+        session_wait "the accessibility bus" session_read_a11y_address || exit 1
+        session_spawn atspi-registry "$SESSION_ATSPI_REGISTRY"
+        session_wait "the AT-SPI registry" \
+            session_has_owner "$SESSION_A11Y_ADDRESS" org.a11y.atspi.Registry || exit 1
+    fi
+
+    case $wm in
+    '') ;;
+    metacity) session_spawn wm metacity --sm-disable --compositor=none ;;
+    xfwm4) session_spawn wm xfwm4 --compositor=off --sm-client-disable ;;
+    openbox) session_spawn wm openbox --sm-disable ;;
+    *) session_fail "session_start: no window manager $wm" ;;
+    esac
+    if [ -n "$wm" ]; then
+        SESSION_WM=$wm
+        session_wait -t 20 "the window manager $wm" session_wm_ready || exit 1
+    fi
+}
