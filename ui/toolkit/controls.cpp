@@ -88,25 +88,31 @@ ChoiceList::ChoiceList(const QStringList& entries, QWidget* parent) : QComboBox(
     // The open drop-down is an item view with the focus.
     keepOffClipboard(view());
     speak(false);
-    // A choice from the pop-up is made as it closes; the reader reads the list anew when the
-    // focus comes back to it from the pop-up.
-    connect(this, &QComboBox::currentIndexChanged, this,
-            [this] { speak(hasFocus() && !popupOpen_); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        const bool focused = hasFocus();
+        speak(focused);
+        if (focused && !byKey_) {
+            // A choice from the pop-up: Qt reports the pop-up's entry as focused once more after
+            // the list has the focus back, and a reader would stay in the closed pop-up. The
+            // list's focus, reported after that, has it read the list anew.
+            QTimer::singleShot(0, this, [this] {
+                if (hasFocus()) {
+                    QAccessibleEvent focus(this, QAccessible::Focus);
+                    QAccessible::updateAccessibility(&focus);
+                }
+            });
+        }
+    });
 }
 
 void ChoiceList::setListIndex(std::int16_t index) {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
 }
 
-void ChoiceList::showPopup() {
-    popupOpen_ = true;
-    QComboBox::showPopup();
-}
-
-void ChoiceList::hidePopup() {
-    QComboBox::hidePopup();
-    // The choice that closed the pop-up comes right after this.
-    QTimer::singleShot(0, this, [this] { popupOpen_ = false; });
+void ChoiceList::keyPressEvent(QKeyEvent* event) {
+    byKey_ = true;
+    QComboBox::keyPressEvent(event);
+    byKey_ = false;
 }
 
 void ChoiceList::focusInEvent(QFocusEvent* event) {
