@@ -252,13 +252,13 @@ EOF
 }
 
 # Orca takes a stop signal only between two events, which may never come; it gets two seconds,
-# then it is killed.
+# then it is killed (quietly: the shell would report the kill).
 session_stop_orca() {
+    disown "$SESSION_ORCA_PID" 2>/dev/null || true
     kill "$SESSION_ORCA_PID" 2>/dev/null || return 0
     local deadline=$((SECONDS + 2))
     while kill -0 "$SESSION_ORCA_PID" 2>/dev/null && ((SECONDS < deadline)); do
         sleep 0.1
     done
     kill -KILL "$SESSION_ORCA_PID" 2>/dev/null || true
-    { wait "$SESSION_ORCA_PID"; } 2>/dev/null || true
 }

@@ -15,7 +15,7 @@ from typing import Union
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from desktop import (  # noqa: E402
-    INFO, RULES, Program, children, click, click_at, extents, key, quiet_pyatspi, showing,
+    INFO, MAIN, RULES, Program, children, click, click_at, extents, key, quiet_pyatspi, showing,
     wait_until,
 )
 from e2e import CAPTIONS, ERRORS, ROWS, RULES_LINES, TIME, MainWindow  # noqa: E402
@@ -123,9 +123,9 @@ class OrcaTest(unittest.TestCase):
                        then=(self.change_said(caption, shown),))
 
     def number_by_popup(self, row: int, caption: str, ordinal: int) -> None:
-        """Opens the focused drop-down's pop-up with Alt+Down, steps to the ordinal, takes it with
+        """Opens the focused drop-down's pop-up with F4, steps to the ordinal, takes it with
         Return; Orca says the person and the ordinal taken."""
-        self.press("alt+Down", then=("List with 12 items.",))
+        self.press("F4", then=("List with 12 items.",))
         steps = ordinal - row
         key(*(["Down"] * steps if steps > 0 else ["Up"] * -steps))
         self.press("Return", then=(self.change_said(caption, ordinal),))
@@ -198,6 +198,7 @@ class OrcaTest(unittest.TestCase):
         self.program.close(RULES)
         self.program.wait_closed(RULES)
         self.speech.expect(mark, "Spielregeln push button.")
+        self.program.activate(MAIN)
 
         # The info window, from the menu by keyboard: its title and its text.
         self.press("alt", then=("Spiel.",))
