@@ -15,8 +15,12 @@
 # touched. At the exit of the script the exit hooks run, last first, then every process started
 # here is stopped by its process id, last first, and the folder is removed.
 #
-# Another client joins as one more option of session_start: start it with session_spawn and wait
-# for what shows it is ready with session_wait.
+# session_start exports DISPLAY, HOME, XDG_RUNTIME_DIR and, with a bus, DBUS_SESSION_BUS_ADDRESS;
+# it sets SESSION_DISPLAY_NUMBER, SESSION_A11Y_ADDRESS (the accessibility bus) and SESSION_WM.
+#
+# Another client joins as one more option of session_start, started after the window manager in
+# its own block there: start it with session_spawn and wait with session_wait for what shows it
+# is ready.
 
 SESSION_NAME=${SESSION_NAME:-$(basename "$0" .sh)}
 SESSION_ATSPI_LAUNCHER=/usr/libexec/at-spi-bus-launcher
@@ -41,6 +45,18 @@ session_on_exit() {
     session_hooks+=("$(printf '%q ' "$@")")
 }
 
+# Asks the process to end, and ends it after three seconds if it has not (xfwm4 at times does not
+# end on SIGTERM).
+session_stop_process() {
+    local pid=$1 deadline=$((SECONDS + 3))
+    kill "$pid" 2>/dev/null || return 0
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 session_exit() {
     local status=$? i
     trap - EXIT INT TERM
@@ -48,8 +64,7 @@ session_exit() {
         eval "${session_hooks[i]}" || true
     done
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
-        kill "${session_pids[i]}" 2>/dev/null || true
-        wait "${session_pids[i]}" 2>/dev/null || true
+        session_stop_process "${session_pids[i]}"
     done
     if [ "$status" -ne 0 ] && [ -n "${SESSION_DIR:-}" ]; then
         local log

@@ -218,11 +218,15 @@ class Program:
         wait_until(lambda: not self.alive() or not self.windows(name), f"{name!r} to close")
 
     def activate(self, name: str):
-        """Gives the window the keyboard focus, as a window manager would, and waits until the
-        program sees it as its active window."""
+        """Gives the window the keyboard focus, as a window manager does at a click, and waits
+        until the program sees it as its active window."""
         window = self.window(name)
         if not has_state(window, pyatspi.STATE_ACTIVE):
-            xdotool("windowfocus", self.x_window(name))
+            # A window manager is asked as a task bar asks it, and raises the window as well;
+            # giving the focus alone would leave the window behind others.
+            manager = self._x.screen().root.get_full_property(
+                self._x.intern_atom("_NET_SUPPORTING_WM_CHECK"), X.AnyPropertyType)
+            xdotool("windowactivate" if manager else "windowfocus", self.x_window(name))
             wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{name!r} to be active")
         return window
 
@@ -348,6 +352,9 @@ class WindowManager:
     def types(self, window: int) -> list[str]:
         return self._atoms(window, "_NET_WM_WINDOW_TYPE")
 
+    def allowed_actions(self, window: int) -> set[str]:
+        return set(self._atoms(window, "_NET_WM_ALLOWED_ACTIONS"))
+
     def transient_for(self, window: int) -> int:
         hint = self._window(window).get_wm_transient_for()
         return hint.id if hint else 0
@@ -409,6 +416,10 @@ class WindowManager:
         self._request(window, "_NET_WM_STATE",
                       [1, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
                        self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2])
+
+    def minimize(self, window: int) -> None:
+        """The ICCCM request to iconify the window, as a title bar's minimize button sends it."""
+        self._request(window, "WM_CHANGE_STATE", [3])  # IconicState
 
     def selection_owner(self, selection: str) -> int:
         return self.x.get_selection_owner(self.atom(selection))

@@ -12,16 +12,19 @@ import time
 import unittest
 
 import pyatspi
+from Xlib import X, display as xdisplay
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import (  # noqa: E402
-    INFO, MAIN, RULES, Program, children, click, click_at, descendants, extents, find,
-    find_all, has_state, key, quiet_pyatspi, related, showing, stays, wait_until,
+    INFO, MAIN, RULES, Program, WindowManager, children, click, click_at, descendants,
+    extents, find, find_all, has_state, key, quiet_pyatspi, related, showing, stays, wait_until,
 )
 
 PROGRAM = os.environ.get("KELVORE_PROGRAM", "")
 SCREENSHOTS = os.environ.get("KELVORE_SCREENSHOTS", "")
 LOGS = os.environ.get("KELVORE_E2E_LOGS", "/tmp")
+# The window manager run.sh started, if any.
+WM = os.environ.get("KELVORE_WM", "")
 
 # The rules window's 41 lines, character for character (blanks at line ends included).
 RULES_LINES = [
@@ -170,6 +173,9 @@ class E2ETest(unittest.TestCase):
         self.program = Program(PROGRAM, log)
         self.addCleanup(self.stop_program)
         self.main = MainWindow(self.program)
+        # Under a window manager the window shows once its frame does; a click before that
+        # would go past it.
+        self.program.x_window(MAIN)
 
     def stop_program(self):
         self.program.stop()
@@ -411,6 +417,164 @@ class InfoWindowTest(E2ETest):
         click_at(x, y)
         self.program.wait_closed(INFO)
         self.assertTrue(self.program.alive())
+
+
+class ClipboardTest(E2ETest):
+    """The program writes only to the screen: the keys that copy elsewhere leave the clipboard
+    and the primary selection without an owner."""
+
+    COPY_KEYS = ("ctrl+c", "ctrl+Insert", "ctrl+x", "shift+Delete", "ctrl+a", "ctrl+c")
+
+    def setUp(self):
+        super().setUp()
+        self.x = xdisplay.Display()
+        self.addCleanup(self.x.close)
+
+    def nothing_copied(self, where: str) -> None:
+        owners = lambda: [self.x.get_selection_owner(self.x.intern_atom(s))
+                          for s in ("CLIPBOARD", "PRIMARY")]
+        stays(lambda: owners() == [X.NONE, X.NONE], f"no clipboard owner after keys in {where}")
+
+    def test_copy_keys_in_every_window(self):
+        self.program.activate(MAIN)
+        self.wait_focus(self.main.button("Spiel starten"), '"Spiel starten"')
+        self.deal(by_keyboard=True)
+        key("Tab")
+        first = self.main.lists()[0]
+        self.wait_focus(first, "row 1's drop-down")
+        key(*self.COPY_KEYS)
+        self.nothing_copied("a row's drop-down")
+        # The open drop-down is a list of its own, with the chosen ordinal as its current line.
+        key("alt+Down")
+        popup = wait_until(lambda: (lists := [c for c in children(first) if showing(c)])
+                           and lists[0], "row 1's list to open")
+        key(*self.COPY_KEYS)
+        self.nothing_copied("an open drop-down")
+        key("Escape")
+        wait_until(lambda: not showing(popup), "row 1's list to close")
+
+        click(self.main.button("Spielregeln"))
+        rules = self.program.window(RULES)
+        wait_until(lambda: has_state(rules, pyatspi.STATE_ACTIVE), "the rules window active")
+        key("Down", "Down", *self.COPY_KEYS)
+        self.nothing_copied("the rules list with a line chosen")
+
+        # A character key closes the info window, Ctrl+C among them; Ctrl+Insert yields none.
+        for copy in ("ctrl+Insert", "ctrl+c"):
+            self.main.menu("Info")
+            info = self.program.window(INFO)
+            wait_until(lambda: has_state(info, pyatspi.STATE_ACTIVE), "the info window active")
+            key(copy)
+            self.nothing_copied(f"the info window ({copy})")
+        self.program.wait_closed(INFO)
+
+
+@unittest.skipUnless(WM, "needs a window manager (run.sh --wm NAME)")
+class WindowManagerTest(E2ETest):
+    """What only a window manager shows: the stacking of the windows, which of them a task bar
+    lists, and the answers to a task bar's requests (EWMH)."""
+
+    def setUp(self):
+        super().setUp()
+        self.wm = WindowManager()
+        self.addCleanup(self.wm.close)
+
+    def open_both(self) -> dict[str, int]:
+        """Opens the rules and then the info window; their client windows and the main one's."""
+        click(self.main.button("Spielregeln"))
+        self.program.window(RULES)
+        self.main.menu("Info")
+        info = self.program.window(INFO)
+        wait_until(lambda: has_state(info, pyatspi.STATE_ACTIVE), "the info window active")
+        return {name: self.program.x_window(name) for name in (MAIN, RULES, INFO)}
+
+    def on_top(self, window: int, of: list[int]) -> bool:
+        order = self.wm.stacking()
+        return all(order.index(window) > order.index(other) for other in of)
+
+    def test_either_window_lies_in_front(self):
+        windows = self.open_both()
+        main, rules, info = windows[MAIN], windows[RULES], windows[INFO]
+        wait_until(lambda: self.on_top(info, [main, rules]), "the info window on top")
+
+        # A click into the main window, on a name that neither other window covers.
+        covered = [self.wm.frame(w) for w in (rules, info)]
+        spots = [(x, extents(label).centre[1]) for label in self.main.labels().values()
+                 for x in range(extents(label).x + 2, extents(label).x + extents(label).width, 8)]
+        spot = next((p for p in spots if not any(r.contains(*p) for r in covered)), None)
+        self.assertIsNotNone(spot, f"every name covered by {covered}")
+        click_at(*spot)
+        wait_until(lambda: self.on_top(main, [rules, info]), "the main window in front of both")
+        wait_until(lambda: has_state(self.main.window, pyatspi.STATE_ACTIVE),
+                   "the main window active")
+
+        # Either comes back from a task bar, in front and active.
+        for name in (INFO, RULES):
+            self.wm.activate(windows[name])
+            wait_until(lambda: self.on_top(windows[name], [main]), f"{name!r} in front of the "
+                       "main window")
+            window = self.program.window(name)
+            wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{name!r} active")
+            self.assertFalse(has_state(self.main.window, pyatspi.STATE_ACTIVE))
+
+    def test_maximize_request(self):
+        windows = self.open_both()
+        before = {name: self.wm.size(w) for name, w in windows.items()}
+        for window in windows.values():
+            self.wm.maximize(window)
+        maximized = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
+        rules = windows[RULES]
+        wait_until(lambda: maximized <= self.wm.states(rules), "the rules window maximized")
+        screen = self.wm.x.screen()
+        wait_until(lambda: self.wm.frame(rules).width == screen.width_in_pixels
+                   and self.wm.frame(rules).height > screen.height_in_pixels * 9 // 10,
+                   "the rules window as large as the screen")
+        for name in (MAIN, INFO):
+            stays(lambda: self.wm.size(windows[name]) == before[name]
+                  and not maximized & self.wm.states(windows[name]),
+                  f"{name!r} at its size of {before[name]}")
+
+    def test_minimized_windows_come_back_from_their_openers(self):
+        windows = self.open_both()
+        hidden = "_NET_WM_STATE_HIDDEN"
+        for window in (windows[INFO], windows[RULES]):
+            self.wm.minimize(window)
+        # Every window manager minimizes the rules window; the info window only where it offers
+        # to, as openbox does. The requests are handled in order.
+        wait_until(lambda: hidden in self.wm.states(windows[RULES]), "the rules window minimized")
+        for name, reopen in ((INFO, lambda: self.main.menu("Info")),
+                             (RULES, lambda: click(self.main.button("Spielregeln")))):
+            self.program.activate(MAIN)
+            reopen()
+            window = self.program.window(name)
+            wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{name!r} active")
+            self.assertNotIn(hidden, self.wm.states(self.program.x_window(name)))
+
+    def test_task_bar_lists_main_and_rules_window(self):
+        windows = self.open_both()
+        ours = [w for w in self.wm.clients() if self.wm.pid(w) == self.program.process.pid]
+        self.assertEqual(sorted(ours), sorted(windows.values()))
+        listed = {name: self.wm.in_task_bar(w) for name, w in windows.items()}
+        self.assertEqual(listed, {MAIN: True, RULES: True, INFO: False})
+        # The info window is a normal window, transient for none: nothing holds it above the
+        # main window.
+        info = windows[INFO]
+        self.assertEqual(self.wm.types(info), ["_NET_WM_WINDOW_TYPE_NORMAL"])
+        self.assertEqual(self.wm.transient_for(info), 0)
+        # What the window manager offers for each: the info window can neither be resized nor
+        # minimized nor maximized; the rules window can.
+        sizing = {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                  "_NET_WM_ACTION_MAXIMIZE_VERT"}
+        # Openbox offers to minimize any window, whatever the window asks.
+        if WM != "openbox":
+            sizing.add("_NET_WM_ACTION_MINIMIZE")
+        self.assertEqual(sizing & self.wm.allowed_actions(info), set())
+        self.assertEqual(sizing & self.wm.allowed_actions(windows[RULES]), sizing)
+        # Centred on the screen, where the program put it.
+        screen = self.wm.x.screen()
+        centre = self.wm.geometry(info).centre
+        self.assertLessEqual(abs(centre[0] - screen.width_in_pixels // 2), 1, centre)
+        self.assertLessEqual(abs(centre[1] - screen.height_in_pixels // 2), 1, centre)
 
 
 class QuitTest(E2ETest):

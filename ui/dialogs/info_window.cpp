@@ -100,6 +100,8 @@ void openInfo() {
     if (!info || !info->isVisible()) {
         info = new InfoWindow;
     }
+    // A window manager may offer to minimize it even so; it comes back without a task bar.
+    info->setWindowState(info->windowState() & ~Qt::WindowMinimized);
     info->show();
     info->raise();
     info->activateWindow();
