@@ -16,7 +16,8 @@
 # here is stopped by its process id, last first, and the folder is removed.
 #
 # session_start exports DISPLAY, HOME, XDG_RUNTIME_DIR and, with a bus, DBUS_SESSION_BUS_ADDRESS;
-# it sets SESSION_DISPLAY_NUMBER, SESSION_A11Y_ADDRESS (the accessibility bus) and SESSION_WM.
+# it sets SESSION_DISPLAY_NUMBER, SESSION_A11Y_ADDRESS (the accessibility bus), SESSION_WM and,
+# with Orca, SESSION_ORCA_LOG (Orca's log).
 #
 # Another client joins as one more option of session_start, started after the window manager in
 # its own block there: start it with session_spawn and wait with session_wait for what shows it
@@ -266,14 +267,9 @@ EOF
     session_wait -t 30 "Orca" grep -qs "SPEECH OUTPUT" "$SESSION_ORCA_LOG" || exit 1
 }
 
-# Orca takes a stop signal only between two events, which may never come; it gets two seconds,
-# then it is killed (quietly: the shell would report the kill).
+# Orca takes a stop signal only between two events, which may never come, and is then killed;
+# out of the shell's list of jobs, quietly.
 session_stop_orca() {
     disown "$SESSION_ORCA_PID" 2>/dev/null || true
-    kill "$SESSION_ORCA_PID" 2>/dev/null || return 0
-    local deadline=$((SECONDS + 2))
-    while kill -0 "$SESSION_ORCA_PID" 2>/dev/null && ((SECONDS < deadline)); do
-        sleep 0.1
-    done
-    kill -KILL "$SESSION_ORCA_PID" 2>/dev/null || true
+    session_stop_process "$SESSION_ORCA_PID"
 }

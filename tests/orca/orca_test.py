@@ -161,23 +161,25 @@ class OrcaTest(unittest.TestCase):
         for row in (1, 2, 3):
             self.press("Tab", then=self.focus_said(caption[row], f"{row}."))
             self.number_by_keys(row, caption[row], items[row])
+        # Orca's Where Am I (keypad Enter) on the third row: the person and the choice.
+        self.press("KP_Enter", then=(f"{caption[3]} combo box.", re.compile(
+            rf"(?:{re.escape(caption[3].strip())}: )?{items[3]}\.")))
         self.press("Tab", then=("Fertig push button.",))
-        errors = sum(1 for row in range(4, ROWS + 1) if items[row] != row)
+        wrong = [row for row in range(4, ROWS + 1) if items[row] != row]
         mark = self.press("space")
-        if errors:
+        if wrong:
             shown = wait_until(lambda: self.main.status(ERRORS), "the error count")
-            self.assertEqual(shown, [f" Noch {errors} Fehler"])
+            self.assertEqual(shown, [f" Noch {len(wrong)} Fehler"])
             self.speech.expect(mark, re.compile(rf"notification\s+{re.escape(shown[0].strip())}\.?"))
 
-            # The other rows: by the arrow keys, one through the keyboard's pop-up and one with
-            # the mouse, which both read the drop-down anew.
+            # The other rows: one through the keyboard's pop-up, one with the mouse, the rest by
+            # the arrow keys.
+            by_popup, by_mouse = (wrong + [0, 0])[:2]
             for row in range(4, ROWS + 1):
                 self.press("Tab", then=self.focus_said(caption[row], f"{row}."))
-                if items[row] == row:
-                    continue
-                if row == 5:
+                if row == by_popup:
                     self.number_by_popup(row, caption[row], items[row])
-                elif row == 6:
+                elif row == by_mouse:
                     self.number_by_mouse(row, caption[row], items[row])
                 else:
                     self.number_by_keys(row, caption[row], items[row])

@@ -10,7 +10,7 @@ class QWidget;
 // What assistive tools are told beyond what Qt tells them by itself.
 namespace toolkit {
 
-// Makes Qt use this program's accessible interfaces: for the controls below, for ChoiceList and
+// Makes Qt use this program's accessible interfaces: for ChoiceList, for the Announcer below and
 // for windows given a role. Called by each of them; it takes effect once.
 void installAccessibleInterfaces();
 
