@@ -170,7 +170,8 @@ class OrcaTest(unittest.TestCase):
         if wrong:
             shown = wait_until(lambda: self.main.status(ERRORS), "the error count")
             self.assertEqual(shown, [f" Noch {len(wrong)} Fehler"])
-            self.speech.expect(mark, re.compile(rf"notification\s+{re.escape(shown[0].strip())}\.?"))
+            said = re.compile(rf"notification\s+{re.escape(shown[0].strip())}\.?")
+            self.speech.expect(mark, said)
 
             # The other rows: one through the keyboard's pop-up, one with the mouse, the rest by
             # the arrow keys.

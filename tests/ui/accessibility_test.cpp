@@ -7,6 +7,7 @@
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/locale.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QKeySequence>
@@ -287,6 +288,14 @@ private slots:
         press(Qt::Key_Down);
         press(Qt::Key_Up);
         QCOMPARE(spokenText(1), QStringLiteral("Kelvor Femrod (a.): 2."));
+        // A choice from the pop-up, too.
+        list(1)->showPopup();
+        QTRY_VERIFY(list(1)->view()->isVisible());
+        QTest::keyClick(list(1)->view(), Qt::Key_Down);
+        QTest::keyClick(list(1)->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list(1)->view()->isVisible());
+        QCOMPARE(spokenText(1), QStringLiteral("Kelvor Femrod (a.): 3."));
+        press(Qt::Key_Up);
         // Back on the list, its choice alone again; a choice made without the focus is read
         // alone, too.
         press(Qt::Key_Tab);
