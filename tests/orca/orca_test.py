@@ -106,12 +106,15 @@ class OrcaTest(unittest.TestCase):
         key(*names)
         return self.speech.expect(mark, *then) if then else mark
 
-    def focus_said(self, caption: str, chosen: str) -> tuple:
+    @staticmethod
+    def focus_said(caption: str, chosen: str) -> tuple:
         """What Orca says as a drop-down gets the focus: the person, then the choice."""
         return (f"{caption} combo box.", chosen)
 
-    def change_said(self, caption: str, ordinal: int) -> str:
-        """What Orca says as a drop-down's ordinal changes by key: the person and the ordinal."""
+    @staticmethod
+    def change_said(caption: str, ordinal: int) -> str:
+        """What Orca says as the focused drop-down's ordinal changes: the person and the
+        ordinal."""
         return f"{caption.strip()}: {ordinal}."
 
     def number_by_keys(self, row: int, caption: str, ordinal: int) -> None:
