@@ -431,8 +431,10 @@ class ClipboardTest(E2ETest):
         self.addCleanup(self.x.close)
 
     def nothing_copied(self, where: str) -> None:
-        owners = lambda: [self.x.get_selection_owner(self.x.intern_atom(s))
-                          for s in ("CLIPBOARD", "PRIMARY")]
+        def owners() -> list[int]:
+            return [self.x.get_selection_owner(self.x.intern_atom(selection))
+                    for selection in ("CLIPBOARD", "PRIMARY")]
+
         stays(lambda: owners() == [X.NONE, X.NONE], f"no clipboard owner after keys in {where}")
 
     def test_copy_keys_in_every_window(self):
