@@ -1,10 +1,11 @@
 # shellcheck shell=bash
 # A desktop session of its own for a test script: an X server (Xvfb) on a free display and, on
-# request, a session bus, the AT-SPI accessibility bus with its registry, and a window manager.
+# request, a session bus, the AT-SPI accessibility bus with its registry, a window manager and the
+# Orca screen reader.
 # Sourced, not run:
 #
 #   source tests/session.sh
-#   session_start [--bus] [--atspi] [--wm metacity|xfwm4|openbox]
+#   session_start [--bus] [--atspi] [--wm metacity|xfwm4|openbox] [--orca]
 #   session_wait [-t SECONDS] "what" COMMAND...   # polls COMMAND until it succeeds
 #   session_spawn NAME COMMAND...                 # a background process, stopped at the end
 #   session_on_exit COMMAND...                    # runs at the end, before the session stops
@@ -15,7 +16,8 @@
 # here is stopped by its process id, last first, and the folder is removed.
 #
 # session_start exports DISPLAY, HOME, XDG_RUNTIME_DIR and, with a bus, DBUS_SESSION_BUS_ADDRESS;
-# it sets SESSION_DISPLAY_NUMBER, SESSION_A11Y_ADDRESS (the accessibility bus) and SESSION_WM.
+# it sets SESSION_DISPLAY_NUMBER, SESSION_A11Y_ADDRESS (the accessibility bus), SESSION_WM and,
+# with Orca, SESSION_ORCA_LOG (Orca's log).
 #
 # Another client joins as one more option of session_start, started after the window manager in
 # its own block there: start it with session_spawn and wait with session_wait for what shows it
@@ -138,11 +140,12 @@ PY
 }
 
 session_start() {
-    local bus=0 atspi=0 wm=
+    local bus=0 atspi=0 wm= orca=0
     while [ $# -gt 0 ]; do
         case $1 in
         --bus) bus=1 ;;
         --atspi) bus=1 atspi=1 ;;
+        --orca) bus=1 atspi=1 orca=1 ;;
         --wm)
             wm=$2
             shift
@@ -209,4 +212,64 @@ session_start() {
         SESSION_WM=$wm
         session_wait -t 20 "the window manager $wm" session_wm_ready || exit 1
     fi
+
+    if [ "$orca" = 1 ]; then
+        # Orca follows the focus only as a window manager hands it out.
+        [ -n "$wm" ] || session_fail "session_start: --orca needs --wm"
+        session_start_orca
+    fi
+}
+
+# Orca with its speech: speech-dispatcher with the espeak-ng voice, sounding into a null ALSA
+# device. Without a sound device speech-dispatcher hangs looking for one, and Orca waits for it.
+# Orca's log, with a line "SPEECH OUTPUT: '...'" for everything it says, is $SESSION_ORCA_LOG.
+session_start_orca() {
+    session_need orca speech-dispatcher pgrep
+    # Orca refuses to start beside another Orca of the same user; that one is not ours to stop.
+    local others
+    others=$(pgrep -u "$(id -u)" -x orca | paste -sd ' ') || true
+    [ -z "$others" ] ||
+        session_fail "another Orca of this user runs (process $others); stop it and run again"
+    [ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] ||
+        session_fail "speech-dispatcher-espeak-ng is missing; tools/setup.sh installs it"
+
+    local dir=$SESSION_DIR/orca
+    mkdir -p "$dir/speechd/modules" "$dir/prefs"
+    printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
+    cat >"$dir/speechd/speechd.conf" <<EOF
+CommunicationMethod "unix_socket"
+SocketPath "default"
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+LogLevel 2
+LogDir "$dir"
+EOF
+    cp /etc/speech-dispatcher/modules/espeak-ng.conf "$dir/speechd/modules/"
+    session_spawn speech-dispatcher speech-dispatcher --run-single --timeout 0 \
+        --config-dir "$dir/speechd"
+    session_wait "speech-dispatcher" \
+        test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" || exit 1
+
+    # Orca writes its log through a buffer; its customization hook, run at start, has it write
+    # every line at once.
+    cat >"$dir/prefs/orca-customizations.py" <<'EOF'
+import orca.debug
+if orca.debug.debugFile:
+    orca.debug.debugFile.reconfigure(line_buffering=True)
+EOF
+    SESSION_ORCA_LOG=$dir/debug.log
+    session_spawn orca env LC_ALL=C.UTF-8 orca --user-prefs "$dir/prefs" \
+        --disable braille --disable braille-monitor --debug-file "$SESSION_ORCA_LOG"
+    SESSION_ORCA_PID=$session_last_pid
+    session_on_exit session_stop_orca
+    # Its first words, "Screen reader on.", come once it listens to the accessibility bus.
+    session_wait -t 30 "Orca" grep -qs "SPEECH OUTPUT" "$SESSION_ORCA_LOG" || exit 1
+}
+
+# Orca takes a stop signal only between two events, which may never come, and is then killed;
+# out of the shell's list of jobs, quietly.
+session_stop_orca() {
+    disown "$SESSION_ORCA_PID" 2>/dev/null || true
+    session_stop_process "$SESSION_ORCA_PID"
 }

@@ -4,8 +4,10 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/main/kelvor.h"
 #include "ui/program.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/locale.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QKeySequence>
@@ -137,6 +139,13 @@ class AccessibilityTest : public QObject {
         return focus == widget;
     }
 
+    // The text a screen reader reads for the row's list.
+    QString spokenText(int row) const {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list(row));
+        QAccessibleTextInterface* text = iface->textInterface();
+        return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>");
+    }
+
     // Numbers the row that has the focus with the arrow keys alone.
     bool numberRow(int row, int ordinal) const {
         if (!hasFocus(list(row))) {
@@ -213,6 +222,7 @@ private slots:
         QWidget* rules = windows::openActive(&dialogs::openRules, QStringLiteral("frmSpielregeln"));
         QVERIFY(rules);
         QCOMPARE(name(rules), QStringLiteral("Spielregeln"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(rules)->role(), QAccessible::Window);
         QCOMPARE(name(child(rules, "List1")), QStringLiteral("Spielregeln"));
         QCOMPARE(name(child(rules, "Label1")), QStringLiteral(" Spielregeln"));
         QCOMPARE(unnamedControls(rules), QStringList());
@@ -220,6 +230,7 @@ private slots:
         QWidget* info = windows::openActive(&dialogs::openInfo, QStringLiteral("frmInfo"));
         QVERIFY(info);
         QCOMPARE(name(info), QStringLiteral("Info"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(info)->role(), QAccessible::Dialog);
         QCOMPARE(name(child(info, "Frame1")), QStringLiteral("Produktinfo"));
         QCOMPARE(name(child(info, "Picture1")), QStringLiteral("Logo: 12 Kelvore"));
         QCOMPARE(name(child(info, "lblProductName")), QStringLiteral("Lernspiel: 12 Kelvore (a.)"));
@@ -258,6 +269,77 @@ private slots:
             rowList->setCurrentIndex(-1);
             QCOMPARE(name(rowList), toolkit::text(game::item(item).caption));
         }
+    }
+
+    // A reader reads a list's choice as its text: when the list gets the focus the ordinal alone
+    // (its label is read with it), after a change by key the label and the ordinal. (The events
+    // that tell a reader of the changes need a platform with accessibility; the Orca test sees
+    // them.)
+    void eachListSpeaksItsChoice() {
+        QCOMPARE(QAccessible::queryAccessibleInterface(list(1))->role(), QAccessible::ComboBox);
+        QCOMPARE(spokenText(1), QStringLiteral("keine Zahl gewählt"));
+        press(Qt::Key_Space);
+        press(Qt::Key_Tab);
+        QVERIFY(hasFocus(list(1)));
+        QCOMPARE(spokenText(1), QStringLiteral("1."));
+        // Row 1 holds item 3 in this deal.
+        press(Qt::Key_Down);
+        QCOMPARE(spokenText(1), QStringLiteral("Kelvor Femrod (a.): 2."));
+        press(Qt::Key_Down);
+        press(Qt::Key_Up);
+        QCOMPARE(spokenText(1), QStringLiteral("Kelvor Femrod (a.): 2."));
+        // A choice from the pop-up, too.
+        list(1)->showPopup();
+        QTRY_VERIFY(list(1)->view()->isVisible());
+        QTest::keyClick(list(1)->view(), Qt::Key_Down);
+        QTest::keyClick(list(1)->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list(1)->view()->isVisible());
+        QCOMPARE(spokenText(1), QStringLiteral("Kelvor Femrod (a.): 3."));
+        press(Qt::Key_Up);
+        // Back on the list, its choice alone again; a choice made without the focus is read
+        // alone, too.
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(hasFocus(list(1)));
+        QCOMPARE(spokenText(1), QStringLiteral("2."));
+        list(2)->setCurrentIndex(6);
+        QCOMPARE(spokenText(2), QStringLiteral("7."));
+        list(2)->setCurrentIndex(-1);
+        QCOMPARE(spokenText(2), QStringLiteral("keine Zahl gewählt"));
+        // Still a drop-down with its pop-up list, named by its entry.
+        QCOMPARE(QAccessible::queryAccessibleInterface(list(1))->childCount(), 1);
+        QCOMPARE(name(list(1)), QStringLiteral("2."));
+    }
+
+    // Every check is announced as a notification in the words the screen shows.
+    void checksAreAnnounced() {
+        const auto* announcer = window_->findChild<toolkit::Announcer*>();
+        QVERIFY(announcer);
+        QAccessibleInterface* notification =
+            QAccessible::queryAccessibleInterface(const_cast<toolkit::Announcer*>(announcer));
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->parent()->object(), window_.data());
+        QCOMPARE(notification->text(QAccessible::Name), QString());
+
+        QTest::mouseClick(button("Start"), Qt::LeftButton);
+        QTest::mouseClick(button("cmdStop"), Qt::LeftButton);
+        QCOMPARE(notification->text(QAccessible::Name), QStringLiteral(" Noch 12 Fehler"));
+        for (int item = 1; item <= game::kItemCount; ++item) {
+            list(kFirstDeal[static_cast<std::size_t>(item - 1)])->setCurrentIndex(item - 1);
+        }
+        list(1)->setCurrentIndex(-1);
+        QTest::mouseClick(button("cmdStop"), Qt::LeftButton);
+        QCOMPARE(notification->text(QAccessible::Name), QStringLiteral(" Noch 1 Fehler"));
+        QCOMPARE(notification->text(QAccessible::Description), QString());
+        list(1)->setCurrentIndex(2);
+        counter_.now = 2500;
+        QTest::mouseClick(button("cmdStop"), Qt::LeftButton);
+        QCOMPARE(notification->text(QAccessible::Name), QStringLiteral(" Richtig!"));
+        QCOMPARE(notification->text(QAccessible::Description), QStringLiteral(" Zeit 2,50 s"));
+        // It is no control of the window.
+        QCOMPARE(unnamedControls(window_), QStringList());
+        QAccessibleInterface* main = QAccessible::queryAccessibleInterface(window_);
+        QCOMPARE(main->indexOfChild(notification), -1);
     }
 
     // The link adds no access key: no label caption holds a mnemonic, and Alt with a letter of a

@@ -1,4 +1,5 @@
 #include "ui/dialogs/dialogs.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/colours.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/fonts.h"
@@ -31,6 +32,8 @@ InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     setObjectName(QStringLiteral("frmInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Info"));
+    // A screen reader reads a dialog's title and its labels when it opens.
+    toolkit::setAccessibleRole(this, QAccessible::Dialog);
     setFixedSize(toolkit::twipSize(4065, 2415));
 
     auto* frame = new toolkit::ClickFrame(this);

@@ -1,5 +1,6 @@
 #include "game/rules_text.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/colours.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/fonts.h"
@@ -18,6 +19,8 @@ QWidget* createRules() {
     window->setObjectName(QStringLiteral("frmSpielregeln"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Spielregeln"));
+    // Read as a window with its title, not as a nameless filler.
+    toolkit::setAccessibleRole(window, QAccessible::Window);
     window->resize(toolkit::twipSize(6240, 5355));
     toolkit::setBackColour(window, toolkit::kDarkBlue);
 
@@ -44,6 +47,7 @@ QWidget* createRules() {
     toolkit::setBackColour(heading, toolkit::kLightYellow);
 
     list->setFocus();
+    toolkit::readCurrentItemOnFocus(list);
     toolkit::placeClientArea(window, 4185, 2760);
     return window;
 }

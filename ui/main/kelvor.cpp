@@ -2,6 +2,7 @@
 
 #include "game/items.h"
 #include "game/play.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/colours.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/fonts.h"
@@ -66,6 +67,7 @@ Kelvor::Kelvor(game::RandomSource& random, const game::NumberLocale& locale,
     buildControls(client);
     buildMenu();
     setTabOrder();
+    announcer_ = new toolkit::Announcer(this);
     // The window keeps the size of its client area and menu bar; the user cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -181,6 +183,12 @@ void Kelvor::startGame() {
 
 void Kelvor::checkAssignment() {
     game::checkAssignment(*this, stopwatch(), locale_);
+    // A screen reader reads none of these labels by itself; it hears the outcome as shown.
+    if (!result_->isHidden()) {
+        announcer_->announce(result_->text(), time_->isHidden() ? QString() : time_->text());
+    } else if (!errorCount_->isHidden()) {
+        announcer_->announce(errorCount_->text());
+    }
 }
 
 void Kelvor::moveItemLabel(int item, int leftTwips, int topTwips) {

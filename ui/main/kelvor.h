@@ -28,6 +28,7 @@
 class QPushButton;
 
 namespace toolkit {
+class Announcer;
 class ChoiceList;
 class ItemLabel;
 class Label;
@@ -84,4 +85,5 @@ private:
     QPushButton* rules_ = nullptr;
     QWidget* picture1_ = nullptr;
     QWidget* picture2_ = nullptr;
+    toolkit::Announcer* announcer_ = nullptr;
 };

@@ -1,14 +1,17 @@
 #include "ui/toolkit/controls.h"
 
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/twips.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 
 namespace toolkit {
 namespace {
@@ -77,16 +80,64 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 }
 
 ChoiceList::ChoiceList(const QStringList& entries, QWidget* parent) : QComboBox(parent) {
+    installAccessibleInterfaces();
     setEditable(false);
     addItems(entries);
     setCurrentIndex(-1);
     setMaxVisibleItems(static_cast<int>(entries.size()));
     // The open drop-down is an item view with the focus.
     keepOffClipboard(view());
+    speak(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        const bool focused = hasFocus();
+        speak(focused);
+        if (focused && !byKey_) {
+            // A choice from the pop-up: Qt reports the pop-up's entry as focused once more after
+            // the list has the focus back, and a reader would stay in the closed pop-up. The
+            // list's focus, reported after that, has it read the list anew.
+            QTimer::singleShot(0, this, [this] {
+                if (hasFocus()) {
+                    QAccessibleEvent focus(this, QAccessible::Focus);
+                    QAccessible::updateAccessibility(&focus);
+                }
+            });
+        }
+    });
 }
 
 void ChoiceList::setListIndex(std::int16_t index) {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+void ChoiceList::keyPressEvent(QKeyEvent* event) {
+    byKey_ = true;
+    QComboBox::keyPressEvent(event);
+    byKey_ = false;
+}
+
+void ChoiceList::focusInEvent(QFocusEvent* event) {
+    // Quietly: the reader reads the text when it hears of the focus, which Qt reports next.
+    speak(false);
+    QComboBox::focusInEvent(event);
+}
+
+void ChoiceList::speak(bool withLabel) {
+    QString text = currentIndex() >= 0 ? currentText() : QStringLiteral("keine Zahl gewählt");
+    if (!withLabel) {
+        spoken_ = text;
+        return;
+    }
+    if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this)) {
+        const auto labels = self->relations(QAccessible::Label);
+        if (!labels.isEmpty()) {
+            text = QStringLiteral("%1: %2").arg(
+                labels.first().first->text(QAccessible::Name).trimmed(), text);
+        }
+    }
+    spoken_ = text;
+    // Reported as inserted only: a reader announces a removal of selected text as such.
+    QAccessibleTextInsertEvent event(this, 0, spoken_);
+    QAccessible::updateAccessibility(&event);
 }
 
 ClickFrame::ClickFrame(QWidget* parent) : QFrame(parent) {}

@@ -53,12 +53,29 @@ protected:
 };
 
 // A drop-down list the user can only choose from; it shows nothing until an entry is chosen.
+//
+// Orca 43 reads neither the text nor the name of a Qt 6.4 drop-down, so the list gives assistive
+// tools a text of its own: the chosen entry, or that none is chosen. A change made while the list
+// has the focus is reported as new text that includes the list's label, so that the reader says
+// whose choice changed; the focus sets it back to the choice alone.
 class ChoiceList : public QComboBox {
     Q_OBJECT
 public:
     ChoiceList(const QStringList& entries, QWidget* parent = nullptr);
     // -1 chooses nothing.
     void setListIndex(std::int16_t index);
+    // The text a screen reader reads for the list.
+    [[nodiscard]] const QString& spokenText() const { return spoken_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void speak(bool withLabel);
+
+    QString spoken_;
+    bool byKey_ = false;
 };
 
 // A frame that reports clicks on its own surface; a click on a child control is not its click.

@@ -1,0 +1,225 @@
+#include "ui/toolkit/accessibility.h"
+
+#include "ui/toolkit/controls.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace toolkit {
+namespace {
+
+constexpr const char* kRoleProperty = "kelvoreAccessibleRole";
+
+class AnnouncerInterface final : public QAccessibleObject {
+public:
+    explicit AnnouncerInterface(Announcer* announcer) : QAccessibleObject(announcer) {}
+
+    QWindow* window() const override {
+        QWidget* owner = announcer()->window();
+        return owner ? owner->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(announcer()->window());
+    }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return announcer()->message();
+        case QAccessible::Description:
+            return announcer()->detail();
+        default:
+            return {};
+        }
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    Announcer* announcer() const { return static_cast<Announcer*>(object()); }
+};
+
+// A drop-down as Qt presents one, with the list's spoken text as its text. The text counts as
+// selected, the way a reader expects it of a drop-down's new entry.
+class ChoiceListInterface final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ChoiceListInterface(ChoiceList* list)
+        : QAccessibleWidget(list, QAccessible::ComboBox) {
+        addControllingSignal(QStringLiteral("activated(int)"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The pop-up list is the one child.
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == list()->view() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+
+    // Named by the entry shown, or by the label while none is, as Qt names a drop-down on Linux.
+    QString text(QAccessible::Text t) const override {
+        if ((t == QAccessible::Name || t == QAccessible::Value) &&
+            !list()->currentText().isEmpty()) {
+            return list()->currentText();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = list()->view()->isVisible();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        return {QAccessibleActionInterface::showMenuAction(),
+                QAccessibleActionInterface::pressAction()};
+    }
+    void doAction(const QString& action) override {
+        if (action == QAccessibleActionInterface::showMenuAction() ||
+            action == QAccessibleActionInterface::pressAction()) {
+            if (list()->view()->isVisible()) {
+                list()->hidePopup();
+            } else {
+                list()->showPopup();
+            }
+        }
+    }
+    QStringList keyBindingsForAction(const QString& /*action*/) const override { return {}; }
+
+    // QAccessibleTextInterface: read-only, wholly selected, without geometry.
+    QString text(int startOffset, int endOffset) const override {
+        return spoken().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(spoken().size()); }
+    int selectionCount() const override { return spoken().isEmpty() ? 0 : 1; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = selectionIndex == 0 ? characterCount() : 0;
+    }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QRect characterRect(int /*offset*/) const override { return {}; }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    ChoiceList* list() const { return static_cast<ChoiceList*>(widget()); }
+    const QString& spoken() const { return list()->spokenText(); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String(ChoiceList::staticMetaObject.className())) {
+        return new ChoiceListInterface(static_cast<ChoiceList*>(object));
+    }
+    if (key == QLatin1String(Announcer::staticMetaObject.className())) {
+        return new AnnouncerInterface(static_cast<Announcer*>(object));
+    }
+    if (object && object->isWidgetType()) {
+        const QVariant role = object->property(kRoleProperty);
+        if (role.isValid()) {
+            return new QAccessibleWidget(static_cast<QWidget*>(object),
+                                         static_cast<QAccessible::Role>(role.toInt()));
+        }
+    }
+    return nullptr;
+}
+
+// Reports the current item's focus once more, after the view's own.
+class CurrentItemReader final : public QObject {
+public:
+    explicit CurrentItemReader(QAbstractItemView* view) : QObject(view), view_(view) {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_ && event->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, this, &CurrentItemReader::reportCurrentItem);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void reportCurrentItem() const {
+        const QModelIndex current = view_->currentIndex();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view_);
+        if (!view_->hasFocus() || !current.isValid() || !iface || !iface->tableInterface()) {
+            return;
+        }
+        QAccessibleInterface* item =
+            iface->tableInterface()->cellAt(current.row(), current.column());
+        const int child = item ? iface->indexOfChild(item) : -1;
+        if (child >= 0) {
+            QAccessibleEvent focus(view_, QAccessible::Focus);
+            focus.setChild(child);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+
+    QAbstractItemView* view_;
+};
+
+void notify(QObject* object, QAccessible::Event type) {
+    QAccessibleEvent event(object, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void installAccessibleInterfaces() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&accessibleFactory);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+void setAccessibleRole(QWidget* window, QAccessible::Role role) {
+    installAccessibleInterfaces();
+    window->setProperty(kRoleProperty, static_cast<int>(role));
+}
+
+void readCurrentItemOnFocus(QAbstractItemView* view) {
+    new CurrentItemReader(view);
+}
+
+Announcer::Announcer(QWidget* window) : QObject(window), window_(window) {
+    installAccessibleInterfaces();
+}
+
+void Announcer::announce(const QString& message, const QString& detail) {
+    message_ = message;
+    detail_ = detail;
+    // Readers keep names and descriptions they have read; the changes come first, so that the
+    // appearance is read with the new text.
+    notify(this, QAccessible::NameChanged);
+    notify(this, QAccessible::DescriptionChanged);
+    notify(this, QAccessible::ObjectShow);
+}
+
+} // namespace toolkit

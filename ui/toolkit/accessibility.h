@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QAccessible>
+#include <QObject>
+#include <QString>
+
+class QAbstractItemView;
+class QWidget;
+
+// What assistive tools are told beyond what Qt tells them by itself.
+namespace toolkit {
+
+// Makes Qt use this program's accessible interfaces: for ChoiceList, for the Announcer below and
+// for windows given a role. Called by each of them; it takes effect once.
+void installAccessibleInterfaces();
+
+// Gives a top-level widget the role a screen reader reads it by, e.g. a dialog. Qt reports a
+// plain QWidget window as a mere filler. Call it before the widget is first shown.
+void setAccessibleRole(QWidget* window, QAccessible::Role role);
+
+// Has a screen reader read the view's current item whenever the view gets the focus. Qt reports
+// the item's focus before the view's, and a reader then reads the view alone.
+void readCurrentItemOnFocus(QAbstractItemView* view);
+
+// Has a screen reader speak a message without anything changing on screen. Qt 6.4 has no
+// announcement event, so the message is an object of the notification role, reported as shown
+// each time; it lies in no window's tree of controls.
+class Announcer : public QObject {
+    Q_OBJECT
+public:
+    // The window the messages belong to.
+    explicit Announcer(QWidget* window);
+
+    // The message is the notification's name, the detail its description.
+    void announce(const QString& message, const QString& detail = {});
+
+    [[nodiscard]] QWidget* window() const { return window_; }
+    [[nodiscard]] const QString& message() const { return message_; }
+    [[nodiscard]] const QString& detail() const { return detail_; }
+
+private:
+    QWidget* window_;
+    QString message_;
+    QString detail_;
+};
+
+} // namespace toolkit
