@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -131,6 +132,14 @@ private slots:
         for (QPushButton* b : window_->findChildren<QPushButton*>()) {
             QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
         }
+    }
+
+    // The client area below the menu bar has its top-left corner at 2895, 2310 twips from the
+    // screen's, whatever height the style gives the menu bar.
+    void clientAreaStandsAtItsPlace() {
+        const QPoint screenCorner = window_->screen()->geometry().topLeft();
+        QCOMPARE(window_->centralWidget()->mapToGlobal(QPoint(0, 0)) - screenCorner,
+                 QPoint(toolkit::px(2895), toolkit::px(2310)));
     }
 
     void menuHoldsItsEntries() {
