@@ -7,6 +7,7 @@
 #include "ui/toolkit/twips.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -261,7 +262,13 @@ private slots:
     }
 
     // Every text the program can show fits its control in the fonts that Qt actually resolved.
+    // On Windows those are the named font itself (under wine: wine's own "MS Sans Serif").
     void everyTextFits() {
+#ifdef Q_OS_WIN
+        for (const char* name : {"lblOrun", "lblFehleranzahl", "Zeit", "Start", "cbo1"}) {
+            QCOMPARE(QFontInfo(child(name)->font()).family(), QStringLiteral("MS Sans Serif"));
+        }
+#endif
         const auto fits = [](QLabel* label, const QString& text) {
             const int need = label->fontMetrics().horizontalAdvance(text);
             const int have = label->contentsRect().width();
