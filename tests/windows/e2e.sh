@@ -7,11 +7,11 @@
 #
 # Starts PROGRAM, and checks: its window's title; its client area (the dark blue below the menu
 # bar) 8775 x 6945 twips at 2895, 2310 twips from the screen's corner, in pixels at 96 dots per
-# inch; "Spiel starten" deals the names into new rows; "Fertig" with the drop-downs as dealt
-# shows the error count, with every row chosen right it shows " Richtig!" on green and the time,
-# and hides "Fertig"; "Info" shows the info window with its logo; "Spiel" > "Beenden" ends the
-# program with status 0. Saves main-window.png (at start), main-window-won.png and
-# info-window.png in SCREENSHOT_FOLDER. Needs DISPLAY and a wine prefix made by
+# inch; "Spiel starten" deals the names into new rows; "Fertig" shows the error count (read by
+# OCR) with the drop-downs as dealt and after each row chosen right, and with every row right
+# " Richtig!" on green and the time, and hides "Fertig"; "Info" shows the info window with its
+# logo; "Spiel" > "Beenden" ends the program with status 0. Saves main-window.png (at start),
+# main-window-won.png and info-window.png in SCREENSHOT_FOLDER. Needs DISPLAY and a wine prefix made by
 # tests/windows/wine-prefix.sh in WINEPREFIX; no window manager runs.
 set -euo pipefail
 program=$(realpath "$1")
@@ -38,11 +38,13 @@ fail() {
     echo "e2e: $*" >&2
     exit 1
 }
+# Runs the command until it succeeds; a command can leave what it last saw in $seen.
 until_true() { # WHAT SECONDS COMMAND...
     local what=$1 end=$((SECONDS + $2))
     shift 2
+    seen=
     until "$@"; do
-        ((SECONDS < end)) || fail "waited in vain for $what"
+        ((SECONDS < end)) || fail "waited in vain for $what${seen:+ (last seen: $seen)}"
         sleep 0.1
     done
 }
@@ -131,17 +133,31 @@ done
 [ "$errors" -gt 0 ] || fail "the deal left every name in its home row"
 echo "e2e: dealt: ${item_in_row[*]:1}; $errors names stand in another row"
 
-# "Fertig" at 7200, 5520 with the ordinals as dealt: " Noch N Fehler" on red (&H000000C0&) at
-# 6000, 4920, and no result at 6480, 4320.
-click 524 380
-error_count_shown() { shot && [ "$(colour_at 402 330)" = C00000 ]; }
-until_true "the error count" 10 error_count_shown
-[ "$(colour_at 434 290)" = 000040 ] || fail "a result shows beside $errors errors"
+# The error label's text at 6000, 4920, 2175 x 375, read from the screenshot by OCR
+# (tesseract, one line), without the blanks around it. The bitmap font's one-pixel strokes are
+# made black on white, four times as large and thicker first; so all of " Noch 1 Fehler" to
+# " Noch 12 Fehler" read right.
+count_text() {
+    convert "$work/shot.png" -crop "145x25+$((left + 400))+$((top + 328))" +repage \
+        -channel R -separate -threshold 50% -scale 400% -morphology Erode Disk:3 \
+        -bordercolor white -border 20 "$work/count.png"
+    tesseract "$work/count.png" - --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+# "Fertig" at 7200, 5520: " Noch N Fehler" on red (&H000000C0&), no result at 6480, 4320.
+check_shows_errors() { # N
+    click 524 380
+    shows() {
+        shot && [ "$(colour_at 402 330)" = C00000 ] && seen=\"$(count_text)\" &&
+            [ "$seen" = "\"Noch $1 Fehler\"" ]
+    }
+    until_true "\"Noch $1 Fehler\"" 10 shows "$1"
+    [ "$(colour_at 434 290)" = 000040 ] || fail "a result shows beside $1 errors"
+}
 
-# Every row chosen right through its drop-down: a click opens it, Home goes to "1.", Down to
-# the next one, Return chooses. The open list covers the blue gap below the drop-down.
-for row in $(seq 12); do
-    [ "${item_in_row[row]}" != "$row" ] || continue
+# Row ROW's drop-down set to the ordinal of the name standing there: a click opens it, Home
+# goes to "1.", Down to the next one, Return chooses. The open list covers the blue gap below.
+choose_right() { # ROW
+    local row=$1 before i
     before=$(list_print "$row")
     click 296 $((82 + 32 * (row - 1)))
     list_open() { shot && [ "$(colour_at 300 $((98 + 32 * (row - 1))))" != 000040 ]; }
@@ -152,7 +168,18 @@ for row in $(seq 12); do
     chosen() { shot && [ "$(colour_at 300 $((98 + 32 * (row - 1))))" = 000040 ] &&
         [ "$(list_print "$row")" != "$before" ]; }
     until_true "row $row's choice" 10 chosen
+}
+
+# With the ordinals as dealt, each name out of its home row is an error. Each row then chosen
+# right leaves one error fewer, down to " Noch 1 Fehler".
+left_wrong=$errors
+for row in $(seq 12); do
+    [ "${item_in_row[row]}" != "$row" ] || continue
+    check_shows_errors "$left_wrong"
+    choose_right "$row"
+    left_wrong=$((left_wrong - 1))
 done
+echo "e2e: \"Fertig\" showed \" Noch $errors Fehler\", and one error fewer after each row chosen right"
 
 # "Fertig" again: " Richtig!" on green (&H0000FF00&), the time on light green (&H0080FF80&),
 # "Fertig" hidden, the error count gone.
