@@ -19,3 +19,5 @@ font=Liberation-Serif-Bold-Italic
 for size in 128 48; do
     "$convert" kelvore-256.png -resize ${size}x${size} -strip PNG32:kelvore-$size.png
 done
+# The Windows program's icon: the same picture at the sizes Explorer and the Start menu use.
+"$convert" kelvore-256.png -define icon:auto-resize=256,48,32,16 -strip ../windows/kelvore.ico

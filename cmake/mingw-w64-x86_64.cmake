@@ -1,5 +1,8 @@
 # Cross-build for 64-bit Windows with Debian's mingw-w64 (POSIX threads), e.g.
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DKELVORE_BUILD_UI=OFF
+# With the windows: Qt for Windows from tools/windows-qt.sh and the host's Qt tools,
+#   -DKELVORE_BUILD_UI=ON -DKELVORE_WINDOWS_QT=<its prefix> -DQT_HOST_PATH=/usr
+#   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -8,11 +11,9 @@ set(CMAKE_C_COMPILER ${mingw_triplet}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_triplet}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_triplet}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})
+# Qt for Windows lies outside the toolchain's own root and is searched as a root of its own.
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet} ${KELVORE_WINDOWS_QT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Static executables need none of the toolchain's runtime DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

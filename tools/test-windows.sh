@@ -1,41 +1,115 @@
 #!/usr/bin/env bash
-# Cross-builds the core (game/, timing/) and its tests for 64-bit Windows with mingw-w64 into
-# build-windows/ (or $WINDOWS_BUILD_DIR) and runs core_tests.exe under wine, where the stopwatch
-# reads Windows' own QueryPerformanceCounter. Fails if any test fails.
+# Builds the whole program for 64-bit Windows here and tests it under wine:
+#   1. Qt for Windows, built once into a cache outside the repository (tools/windows-qt.sh);
+#   2. kelvore.exe and the tests, cross-built with mingw-w64 into build-windows/ (or
+#      $WINDOWS_BUILD_DIR);
+#   3. the core and window tests under wine (CTest, through tests/windows/wine-run.sh), on an X
+#      server of their own, with the Windows platform plugin;
+#   4. the portable zip and the installer (CPack);
+#   5. the program from the unpacked zip, played from outside (tests/windows/e2e.sh);
+#   6. the installer, silently, for the user and for all users, and its uninstaller
+#      (tests/windows/installer_test.sh).
+# Each step says when it starts; the script stops at the first one that fails.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${WINDOWS_BUILD_DIR:-$root/build-windows}
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
+started=$SECONDS
+step() { echo "== test-windows ($((SECONDS - started)) s): $*"; }
 
+"$root/tools/setup.sh"
 "$root/tools/setup.sh" "$root/tools/debian-packages-windows.txt"
+mkdir -p "$build"
 
+step "Qt for Windows (tools/windows-qt.sh)"
+if ! "$root/tools/windows-qt.sh" | tee "$build/windows-qt.log"; then
+    echo "test-windows: building Qt for Windows failed; see above or $build/windows-qt.log" >&2
+    exit 1
+fi
+qt=$(tail -n 1 "$build/windows-qt.log")
+
+step "the program and its tests, cross-built into $build"
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DKELVORE_BUILD_UI=OFF \
-    -DKELVORE_BUILD_TESTS=ON
-cmake --build "$build" --target core_tests
+    -DKELVORE_BUILD_UI=ON \
+    -DKELVORE_BUILD_TESTS=ON \
+    -DKELVORE_WINDOWS_QT="$qt" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine-run.sh"
+cmake --build "$build"
 
 # Debian's wine64 package puts its loader here; the wine package would add one on the PATH.
-wine=/usr/lib/wine/wine64
+export KELVORE_WINE=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
-if [ ! -x "$wine" ]; then
-    wine=$(command -v wine64 || command -v wine)
+if [ ! -x "$KELVORE_WINE" ]; then
+    KELVORE_WINE=$(command -v wine64 || command -v wine)
     wineserver=$(command -v wineserver)
 fi
+export KELVORE_WINESERVER=$wineserver
 
-# Headless and throwaway: no display, no log noise, a prefix of its own under the build dir, and
-# no offer to install Mono or Gecko (nothing here needs them).
-unset DISPLAY WAYLAND_DISPLAY
-export WINEDEBUG=-all
-export WINEPREFIX="$build/wineprefix"
-export WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# A session of our own: an X server on a free display, a home folder and a wine prefix under the
+# build folder, no log noise, no offer to install Mono or Gecko, and no menu entries written into
+# the desktop for what an installer puts into the Start menu.
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvore-windows.XXXXXX")
+xvfb_pid=
+finish() {
+    local status=$?
+    trap - EXIT
+    # Ends the wineservers of our own prefixes only, with what still runs in them.
+    for prefix in "$build"/wineprefix*; do
+        [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+    done
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+    if [ "$status" -ne 0 ]; then
+        echo "test-windows: failed (exit $status) after $((SECONDS - started)) s" >&2
+    else
+        step "all passed"
+    fi
+    exit "$status"
+}
+trap finish EXIT
 
-status=0
-timeout 600 "$wine" "$build/tests/core_tests.exe" || status=$?
-# Ends the wineserver of this prefix alone, rather than leaving it to time out.
-"$wineserver" -k 2>/dev/null || true
-if [ "$status" -ne 0 ]; then
-    echo "core_tests.exe under wine failed (exit $status)" >&2
-fi
-exit "$status"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+deadline=$((SECONDS + 20))
+until [ -s "$work/display" ]; do
+    ((SECONDS < deadline)) || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+export HOME=$work/home
+mkdir -p "$HOME"
+unset WAYLAND_DISPLAY
+export WINEDEBUG=-all WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX=$build/wineprefix
+"$root/tests/windows/wine-prefix.sh" "$WINEPREFIX"
+
+# The DLLs of Qt and of the toolchain, for the programs in the build folder.
+winepath() { echo "Z:${1//\//\\}"; }
+runtime_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+export WINEPATH="$(winepath "$qt/bin");$(winepath "$runtime_dir");$(winepath /usr/x86_64-w64-mingw32/lib)"
+
+step "the tests under wine"
+# One at a time: the window tests need the one display's focus for themselves.
+ctest --test-dir "$build" --output-on-failure --timeout 600
+unset WINEPATH
+
+step "the zip and the installer"
+(cd "$build" && cpack)
+zip=$(ls "$build"/kelvore-*-windows-x64.zip)
+installer=$(ls "$build"/kelvore-*-windows-x64.exe)
+ls -l "$zip" "$installer" "$build/kelvore.exe"
+
+step "the program from the zip, played under wine"
+unzip -q "$zip" -d "$work/portable"
+"$root/tests/windows/e2e.sh" "$(ls -d "$work"/portable/kelvore-*)/kelvore.exe" "$build/screenshots"
+
+step "the installer and the uninstaller under wine"
+"$root/tests/windows/installer_test.sh" "$installer" "$build/wineprefix-install"

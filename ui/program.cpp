@@ -5,7 +5,7 @@
 #include "ui/toolkit/locale.h"
 #include "ui/toolkit/window.h"
 
-#include <QMenuBar>
+#include <QLayout>
 
 namespace program {
 
@@ -22,7 +22,10 @@ Kelvor* openMainWindow(const Services& services) {
 
     window->ensurePolished();
     window->adjustSize();
-    toolkit::placeClientArea(window, 2895, 2310, window->menuBar()->sizeHint().height());
+    // The layout gives the menu bar its height for the window's width, which some styles make
+    // taller than the bar's own size hint (the Windows style by a line).
+    window->layout()->activate();
+    toolkit::placeClientArea(window, 2895, 2310, window->centralWidget()->y());
     window->show();
     return window;
 }

@@ -7,10 +7,12 @@
 #include "ui/toolkit/twips.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -133,6 +135,14 @@ private slots:
         }
     }
 
+    // The client area below the menu bar has its top-left corner at 2895, 2310 twips from the
+    // screen's, whatever height the style gives the menu bar.
+    void clientAreaStandsAtItsPlace() {
+        const QPoint screenCorner = window_->screen()->geometry().topLeft();
+        QCOMPARE(window_->centralWidget()->mapToGlobal(QPoint(0, 0)) - screenCorner,
+                 QPoint(toolkit::px(2895), toolkit::px(2310)));
+    }
+
     void menuHoldsItsEntries() {
         const QList<QAction*> bar = window_->menuBar()->actions();
         QCOMPARE(bar.size(), 2);
@@ -252,7 +262,13 @@ private slots:
     }
 
     // Every text the program can show fits its control in the fonts that Qt actually resolved.
+    // On Windows those are the named font itself (under wine: wine's own "MS Sans Serif").
     void everyTextFits() {
+#ifdef Q_OS_WIN
+        for (const char* name : {"lblOrun", "lblFehleranzahl", "Zeit", "Start", "cbo1"}) {
+            QCOMPARE(QFontInfo(child(name)->font()).family(), QStringLiteral("MS Sans Serif"));
+        }
+#endif
         const auto fits = [](QLabel* label, const QString& text) {
             const int need = label->fontMetrics().horizontalAdvance(text);
             const int have = label->contentsRect().width();
