@@ -93,10 +93,13 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QClipboard* clipboard = QGuiApplication::clipboard();
         const QString before = QStringLiteral("what another program copied");
+        QSignalSpy ownChanges(clipboard, &QClipboard::changed);
         clipboard->setText(before);
         if (clipboard->supportsSelection()) {
             clipboard->setText(before, QClipboard::Selection);
         }
+        // Windows tells of a change of the clipboard later, by a message; wait for that of our own.
+        QTRY_VERIFY(!ownChanges.isEmpty());
         QSignalSpy changes(clipboard, &QClipboard::changed);
 
         QWidget* target = focusOn(place);
