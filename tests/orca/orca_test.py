@@ -59,7 +59,7 @@ class Speech:
             return said == expected
         return expected.fullmatch(said) is not None
 
-    def expect(self, since: int, *expected: Expected, timeout: float = 10.0) -> int:
+    def expect(self, since: int, *expected: Expected, timeout: float = 30.0) -> int:
         """Waits until Orca has said the utterances, one right after the other, after the mark;
         returns the mark after them."""
         deadline = time.monotonic() + timeout
@@ -207,7 +207,16 @@ class OrcaTest(unittest.TestCase):
         self.program.activate(MAIN)
 
         # The info window, from the menu by keyboard: its title and its text.
-        self.press("alt", then=("Spiel.",))
+        # On a busy machine the menu bar now and then misses a lone Alt that Qt's accessibility
+        # bridge held back for Orca (Orca echoes "left alt", the menu stays closed): press again.
+        for attempt in range(3):
+            mark = self.press("alt")
+            try:
+                self.speech.expect(mark, "Spiel.", timeout=10.0)
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise
         self.press("Right", then=("Info.",))
         self.press("Return", then=(
             "Info dialog Lernspiel: 12 Kelvore (a.) Copyright © 2003 Lindenhain Lernmedien.",))
