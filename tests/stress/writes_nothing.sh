@@ -23,18 +23,10 @@ traced=1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SESSION_NAME=writes_nothing
 source "$here/../session.sh"
+source "$here/../screen.sh"
 session_need xdotool /usr/bin/import /usr/bin/convert /usr/bin/python3
 [ "$traced" = 0 ] || session_need strace
-
-fail() {
-    echo "writes_nothing: $*" >&2
-    exit 1
-}
-
-# Polls the command for up to ten seconds.
-until_true() {
-    session_wait "$@" || exit 1
-}
+# A wait in vain ends the script: session_wait fails, and set -e ends it with that.
 
 # A desktop session of the program's own: a fresh home, the session's runtime folder, an X
 # server on a free display and a session bus, as a logged-in user has them. Both the runtime
@@ -85,7 +77,7 @@ popup() {
 has_popup() { [ -n "$(popup)" ]; }
 no_popup() { [ -z "$(popup)" ]; }
 
-until_true "the main window" has_window 'Lernspiel: 12 Kelvore \(a\.\)'
+session_wait "the main window" has_window 'Lernspiel: 12 Kelvore \(a\.\)'
 main=$(window_named 'Lernspiel: 12 Kelvore \(a\.\)')
 eval "$(xdotool getwindowgeometry --shell "$main")"
 main_height=$HEIGHT
@@ -93,15 +85,8 @@ main_height=$HEIGHT
 menu_height=$((main_height - 463))
 
 shot() { /usr/bin/import -window "$main" "$work/shot.png"; }
-
-# A fingerprint of a rectangle of the last screenshot, in window pixels.
-print_of() { # WIDTH HEIGHT LEFT TOP
-    /usr/bin/convert "$work/shot.png" -crop "$1x$2+$3+$4" +repage rgb:- | md5sum | cut -c1-32
-}
-
-# An item label in row ROW (1 to 12): left 120, top 1080 + 480 (ROW - 1), 3495 × 375 twips.
-label_print() { print_of 233 25 8 $((menu_height + 72 + 32 * ($1 - 1))); }
-list_print() { print_of 81 21 256 $((menu_height + 72 + 32 * ($1 - 1))); }
+# The window's own screenshot: the client area lies below the menu bar.
+screen_file=$work/shot.png screen_left=0 screen_top=$menu_height
 
 # --- using the windows ------------------------------------------------------------------------
 
@@ -111,12 +96,12 @@ click_main() { # X Y in the main window
 
 # Clicks an entry of the menu that has just opened: FRACTION of its height from the top.
 click_popup() {
-    until_true "a menu to open" has_popup
+    session_wait "a menu to open" has_popup
     local menu
     menu=$(popup)
     eval "$(xdotool getwindowgeometry --shell "$menu")"
     xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT * $1 / 100)) click 1
-    until_true "the menu to close" no_popup
+    session_wait "the menu to close" no_popup
 }
 
 # The menu bar's entries, found on the screen: runs of dark text pixels along its middle line.
@@ -128,49 +113,29 @@ mapfile -t menu_entries < <(
             NR > 1 && $3 < 128 { if ($1 > last + 8) { if (n++) print first "-" last; first = $1 } last = $1 }
             END { if (n) print first "-" last }'
 )
-[ "${#menu_entries[@]}" -ge 2 ] || fail "menu bar entries not found: ${menu_entries[*]}"
+[ "${#menu_entries[@]}" -ge 2 ] || session_fail "menu bar entries not found: ${menu_entries[*]}"
 entry_centre() { local r=${menu_entries[$1]}; echo $(((${r%-*} + ${r#*-}) / 2)); }
 spiel_x=$(entry_centre 0)
 info_x=$(entry_centre 1)
 
-# The names in their home rows, before any start: row k shows item k.
-declare -A item_of_print
-for row in $(seq 12); do
-    item_of_print[$(label_print "$row")]=$row
-done
+learn_home_rows
 list1_before=$(list_print 1)
 
 # Start: "Spiel starten" at 5640, 5520, 1335 × 375 twips.
 click_main 420 $((menu_height + 380))
 dealt() { shot && [ "$(list_print 1)" != "$list1_before" ]; }
-until_true "the deal" dealt
-
-# Where each item was dealt, read from the screen: twelve different names, the same in two
-# screenshots in a row, so that a half-drawn screen is not taken for the deal.
-declare -a item_in_row
-read_rows() {
-    local row p seen=" " before=" ${item_in_row[*]:-} "
-    shot
-    for row in $(seq 12); do
-        p=$(label_print "$row")
-        [ -n "${item_of_print[$p]:-}" ] || return 1
-        [[ $seen != *" ${item_of_print[$p]} "* ]] || return 1
-        seen+="${item_of_print[$p]} "
-        item_in_row[row]=${item_of_print[$p]}
-    done
-    [ "$seen" = "$before" ]
-}
-until_true "the names in their new rows" read_rows
+session_wait "the deal" dealt
+session_wait "the names in their new rows" read_rows
 
 # Play: in every row's drop-down, the ordinal of the name that stands there. A click opens the
 # drop-down, Home goes to "1.", Down to the next one, Return chooses.
 for row in $(seq 12); do
     click_main 296 $((menu_height + 82 + 32 * (row - 1)))
-    until_true "row $row's drop-down" has_popup
+    session_wait "row $row's drop-down" has_popup
     keys=(Home)
     for ((i = 1; i < item_in_row[row]; i++)); do keys+=(Down); done
     xdotool key "${keys[@]}" Return
-    until_true "row $row's drop-down to close" no_popup
+    session_wait "row $row's drop-down to close" no_popup
 done
 
 # "Fertig" at 7200, 5520; the result label at 6480, 4320, 1095 × 375 turns green with " Richtig!".
@@ -179,11 +144,11 @@ won() {
     shot
     [ "$(/usr/bin/convert "$work/shot.png" -format "%[hex:p{468,$((menu_height + 300))}]" info:)" = 00FF00 ]
 }
-until_true "the win" won
+session_wait "the win" won
 
 # The rules window, from its button at 6240, 120; closed as a window manager closes it.
 click_main 460 $((menu_height + 20))
-until_true "the rules window" has_window Spielregeln
+session_wait "the rules window" has_window Spielregeln
 /usr/bin/python3 - "$(window_named Spielregeln)" <<'PY'
 import sys
 from Xlib import X, display, protocol
@@ -195,23 +160,23 @@ delete = protocol.event.ClientMessage(
 window.send_event(delete)
 d.flush()
 PY
-until_true "the rules window to close" no_window Spielregeln
+session_wait "the rules window to close" no_window Spielregeln
 
 # The info window, from the menu bar; a character key closes it.
 click_main "$info_x" $((menu_height / 2))
-until_true "the info window" has_window Info
+session_wait "the info window" has_window Info
 xdotool windowfocus --sync "$(window_named Info)" key a
-until_true "the info window to close" no_window Info
+session_wait "the info window to close" no_window Info
 
 # "Spiel" > "Beenden": the program ends by itself.
 click_main "$spiel_x" $((menu_height / 2))
 click_popup 75
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-until_true "the program to end" ended
+session_wait "the program to end" ended
 status=0
 wait "$program_pid" || status=$?
 program_pid=
-[ "$status" = 0 ] || fail "the program ended with status $status"
+[ "$status" = 0 ] || session_fail "the program ended with status $status"
 
 [ "$traced" = 1 ] || { echo "writes_nothing: whole run played, program ended with 0"; exit 0; }
 
@@ -248,7 +213,7 @@ opened=$(grep -c -E 'open(at|at2)?\(' "$trace" || true)
 connects=$(grep -E 'connect\(' "$trace" | grep -c -v ENOENT || true)
 if [ "${#problems[@]}" -gt 0 ]; then
     printf '%s\n' "${problems[@]}" >&2
-    fail "${#problems[@]} forbidden calls in a run through start, play, win, rules, info and quit"
+    session_fail "${#problems[@]} forbidden calls in a run through start, play, win, rules, info and quit"
 fi
 echo "writes_nothing: whole run played; $opened files opened, all to read; $connects connections," \
     "to the X server and the session bus; nothing written, no other program started"

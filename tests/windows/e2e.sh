@@ -14,6 +14,7 @@
 # main-window-won.png and info-window.png in SCREENSHOT_FOLDER. Needs DISPLAY and a wine prefix made by
 # tests/windows/wine-prefix.sh in WINEPREFIX; no window manager runs.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../screen.sh"
 program=$(realpath "$1")
 screenshots=$2
 wine=${KELVORE_WINE:-/usr/lib/wine/wine64}
@@ -34,21 +35,6 @@ finish() {
 }
 trap finish EXIT
 
-fail() {
-    echo "e2e: $*" >&2
-    exit 1
-}
-# Runs the command until it succeeds; a command can leave what it last saw in $seen.
-until_true() { # WHAT SECONDS COMMAND...
-    local what=$1 end=$((SECONDS + $2))
-    shift 2
-    seen=
-    until "$@"; do
-        ((SECONDS < end)) || fail "waited in vain for $what${seen:+ (last seen: $seen)}"
-        sleep 0.1
-    done
-}
-
 # Twips at 96 dots per inch: 15 to the pixel.
 left=$((2895 / 15)) top=$((2310 / 15)) width=$((8775 / 15)) height=$((6945 / 15))
 title='Lernspiel: 12 Kelvore (a.)'
@@ -67,14 +53,8 @@ started=$SECONDS
 shot() { import -window root "$work/shot.png"; }
 # The colour of a pixel of the last screenshot, in client-area pixels, as RRGGBB.
 colour_at() { convert "$work/shot.png" -format "%[hex:p{$((left + $1)),$((top + $2))}]" info:; }
-# A fingerprint of a rectangle of the last screenshot, in client-area pixels.
-print_of() { # WIDTH HEIGHT LEFT TOP
-    convert "$work/shot.png" -crop "$1x$2+$((left + $3))+$((top + $4))" +repage rgb:- | md5sum |
-        cut -c1-32
-}
-# Item labels and drop-downs of row ROW (1 to 12): left 120 and 3840, top 1080 + 480 (ROW - 1).
-label_print() { print_of 233 25 8 $((72 + 32 * ($1 - 1))); }
-list_print() { print_of 81 21 256 $((72 + 32 * ($1 - 1))); }
+# The screenshot is of the whole screen: the client area lies at left, top.
+screen_file=$work/shot.png screen_left=$left screen_top=$top
 
 # The window's name as X and the window managers' protocol carry it.
 for property in WM_NAME _NET_WM_NAME; do
@@ -97,29 +77,9 @@ echo "e2e: \"$title\" shown in $((SECONDS - started)) s; client area ${width}x${
 
 click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; }
 
-# The names in their home rows: row k shows item k.
-declare -A item_of_print
-for row in $(seq 12); do
-    item_of_print[$(label_print "$row")]=$row
-done
+learn_home_rows
 [ "${#item_of_print[@]}" -eq 12 ] || fail "the twelve names do not look different"
 list1_before=$(list_print 1)
-
-# Where each item stands, read from the screen: twelve different names, the same in two
-# screenshots in a row, so that a half-drawn screen is not taken for the deal.
-declare -a item_in_row
-read_rows() {
-    local row p seen=" " before=" ${item_in_row[*]:-} "
-    shot
-    for row in $(seq 12); do
-        p=$(label_print "$row")
-        [ -n "${item_of_print[$p]:-}" ] || return 1
-        [[ $seen != *" ${item_of_print[$p]} "* ]] || return 1
-        seen+="${item_of_print[$p]} "
-        item_in_row[row]=${item_of_print[$p]}
-    done
-    [ "$seen" = "$before" ]
-}
 
 # "Spiel starten" at 5640, 5520: the drop-downs show their own rows' ordinals, the names move.
 click 420 380

@@ -10,6 +10,7 @@
 # tools/test-windows.sh exports; the zip beside the installer gives the expected files.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../screen.sh"
 installer=$(realpath "$1")
 export WINEPREFIX=$(realpath -m "$2")
 wine=${KELVORE_WINE:-/usr/lib/wine/wine64}
@@ -19,19 +20,6 @@ title='Lernspiel: 12 Kelvore (a.)'
 title_pattern='^Lernspiel: 12 Kelvore \(a\.\)$'
 shortcut_name='Lernspiel - 12 Kelvore (a.).lnk'
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvore'
-
-fail() {
-    echo "installer_test: $*" >&2
-    exit 1
-}
-until_true() { # WHAT SECONDS COMMAND...
-    local what=$1 end=$((SECONDS + $2))
-    shift 2
-    until "$@"; do
-        ((SECONDS < end)) || fail "waited in vain for $what"
-        sleep 0.2
-    done
-}
 
 rm -rf "$WINEPREFIX"
 # The prefix is this test's alone: whatever still runs in it ends with the test.
