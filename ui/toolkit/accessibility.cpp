@@ -152,36 +152,37 @@ QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
 // Reports the current item's focus once more, after the view's own.
 class CurrentItemReader final : public QObject {
 public:
-    explicit CurrentItemReader(QAbstractItemView* view) : QObject(view), view_(view) {
+    explicit CurrentItemReader(QAbstractItemView* view) : QObject(view) {
         view->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view_ && event->type() == QEvent::FocusIn) {
+        if (watched == view() && event->type() == QEvent::FocusIn) {
             QTimer::singleShot(0, this, &CurrentItemReader::reportCurrentItem);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QAbstractItemView* view() const { return static_cast<QAbstractItemView*>(parent()); }
+
     void reportCurrentItem() const {
-        const QModelIndex current = view_->currentIndex();
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view_);
-        if (!view_->hasFocus() || !current.isValid() || !iface || !iface->tableInterface()) {
+        QAbstractItemView* const list = view();
+        const QModelIndex current = list->currentIndex();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+        if (!list->hasFocus() || !current.isValid() || !iface || !iface->tableInterface()) {
             return;
         }
         QAccessibleInterface* item =
             iface->tableInterface()->cellAt(current.row(), current.column());
         const int child = item ? iface->indexOfChild(item) : -1;
         if (child >= 0) {
-            QAccessibleEvent focus(view_, QAccessible::Focus);
+            QAccessibleEvent focus(list, QAccessible::Focus);
             focus.setChild(child);
             QAccessible::updateAccessibility(&focus);
         }
     }
-
-    QAbstractItemView* view_;
 };
 
 void notify(QObject* object, QAccessible::Event type) {
@@ -208,8 +209,12 @@ void readCurrentItemOnFocus(QAbstractItemView* view) {
     new CurrentItemReader(view);
 }
 
-Announcer::Announcer(QWidget* window) : QObject(window), window_(window) {
+Announcer::Announcer(QWidget* window) : QObject(window) {
     installAccessibleInterfaces();
+}
+
+QWidget* Announcer::window() const {
+    return static_cast<QWidget*>(parent());
 }
 
 void Announcer::announce(const QString& message, const QString& detail) {

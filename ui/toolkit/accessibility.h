@@ -28,18 +28,17 @@ void readCurrentItemOnFocus(QAbstractItemView* view);
 class Announcer : public QObject {
     Q_OBJECT
 public:
-    // The window the messages belong to.
+    // The window the messages belong to, which owns the announcer.
     explicit Announcer(QWidget* window);
 
     // The message is the notification's name, the detail its description.
     void announce(const QString& message, const QString& detail = {});
 
-    [[nodiscard]] QWidget* window() const { return window_; }
+    [[nodiscard]] QWidget* window() const;
     [[nodiscard]] const QString& message() const { return message_; }
     [[nodiscard]] const QString& detail() const { return detail_; }
 
 private:
-    QWidget* window_;
     QString message_;
     QString detail_;
 };
