@@ -11,13 +11,34 @@ cache=${KELVORE_CACHE:-$HOME/.cache/kelvore}
 "$root/tools/setup.sh"
 "$root/tools/setup.sh" "$root/tools/debian-packages-windows.txt"
 
-# The source must come from the archive apt already uses for the binary packages.
-sources=/etc/apt/sources.list.d/kelvore-deb-src.sources
+# The source must come from the archive apt already uses for the binary packages: its entries
+# again as deb-src, whether they are one-line entries (sources.list, an installed system) or
+# deb822 stanzas (*.sources, as in container images).
+apt_dir=${KELVORE_APT_DIR:-/etc/apt}
+deb_src_entries() { # FORMAT: list or sources
+    local f
+    if [ "$1" = list ]; then
+        for f in "$apt_dir/sources.list" "$apt_dir"/sources.list.d/*.list; do
+            [ -f "$f" ] && [ "${f##*/}" != kelvore-deb-src.list ] && sed -n 's/^deb[[:space:]]/deb-src /p' "$f"
+        done
+    else
+        for f in "$apt_dir"/sources.list.d/*.sources; do
+            [ -f "$f" ] && [ "${f##*/}" != kelvore-deb-src.sources ] &&
+                sed -e 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$f" && echo
+        done
+    fi
+    return 0
+}
 if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
     as_root=()
     [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-        "${as_root[@]}" tee "$sources" >/dev/null
+    for format in list sources; do
+        entries=$(deb_src_entries "$format")
+        if [ -n "$entries" ]; then
+            printf '%s\n' "$entries" |
+                "${as_root[@]}" tee "$apt_dir/sources.list.d/kelvore-deb-src.$format" >/dev/null
+        fi
+    done
     "${as_root[@]}" apt-get update
 fi
 
