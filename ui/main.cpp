@@ -1,8 +1,12 @@
 #include "ui/program.h"
+#include "ui/toolkit/platform.h"
 
 #include <QApplication>
 
 int main(int /*argc*/, char* argv[]) {
+    if (!toolkit::preparePlatform()) {
+        return 1;
+    }
     // The program takes no command line: Qt sees the program name alone.
     int argc = 1;
     QApplication app(argc, argv);

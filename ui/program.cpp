@@ -26,6 +26,7 @@ Kelvor* openMainWindow(const Services& services) {
     // taller than the bar's own size hint (the Windows style by a line).
     window->layout()->activate();
     toolkit::placeClientArea(window, 2895, 2310, window->centralWidget()->y());
+    toolkit::refuseMaximize(window);
     window->show();
     return window;
 }

@@ -66,6 +66,7 @@ InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     qApp->installEventFilter(this);
     // Creates the window: where the platform knows the frame's size at all, it knows it then.
     toolkit::keepOffTaskBar(this);
+    toolkit::refuseMaximize(this);
     toolkit::centreOnScreen(this);
 }
 

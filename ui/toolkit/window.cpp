@@ -5,6 +5,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#ifdef KELVORE_WAYLAND
+#include "xdg-shell-client-protocol.h"
+
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+#endif
+
 #if QT_CONFIG(xcb)
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +58,25 @@ void skipTaskBarOnX11(QWidget* window) {
 }
 #endif
 
+#ifdef KELVORE_WAYLAND
+// Qt's Wayland title bar asks the compositor at once, through the window's xdg-shell toplevel,
+// and only later learns the answer, which it cannot obey at a fixed size. The request is taken
+// back on the same toplevel before Qt sends either: the compositor then answers with the
+// window's own state.
+void takeBackMaximize(QWindow* window) {
+    auto* toplevel = static_cast<xdg_toplevel*>(
+        QGuiApplication::platformNativeInterface()->nativeResourceForWindow(
+            QByteArrayLiteral("xdg_toplevel"), window));
+    if (toplevel) {
+        xdg_toplevel_unset_maximized(toplevel);
+    }
+    // Qt already took the request for done; it forgets it again without asking the compositor.
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
+    // The title bar drew its button for the maximized state; setting the title redraws it.
+    window->setTitle(window->title());
+}
+#endif
+
 } // namespace
 
 void placeClientArea(QWidget* window, int left, int top, int aboveClient) {
@@ -78,6 +104,23 @@ void keepOffTaskBar(QWidget* window) {
     window->winId();
 #if QT_CONFIG(xcb)
     skipTaskBarOnX11(window);
+#endif
+}
+
+void refuseMaximize(QWidget* window) {
+#ifdef KELVORE_WAYLAND
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+        return;
+    }
+    window->winId();
+    QWindow* handle = window->windowHandle();
+    QObject::connect(handle, &QWindow::windowStateChanged, window, [handle](Qt::WindowState state) {
+        if (state == Qt::WindowMaximized) {
+            takeBackMaximize(handle);
+        }
+    });
+#else
+    Q_UNUSED(window);
 #endif
 }
 

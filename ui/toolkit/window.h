@@ -16,4 +16,10 @@ void centreOnScreen(QWidget* window);
 // native window.
 void keepOffTaskBar(QWidget* window);
 
+// Keeps the window of fixed size out of the maximized state, whatever its title bar offers. On
+// Wayland Qt draws the title bar itself, with a maximize button on every window, and a compositor
+// may maximize a window of fixed size on request and then end the program for not filling the
+// screen. Call it before the window is shown; on Wayland it creates the native window.
+void refuseMaximize(QWidget* window);
+
 } // namespace toolkit

@@ -1,0 +1,57 @@
+#include "ui/toolkit/platform.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QtGlobal>
+#include <cstdio>
+
+namespace toolkit {
+namespace {
+
+bool waylandPluginInstalled() {
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                         QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("*qwayland*")}, QDir::Files).isEmpty();
+}
+
+} // namespace
+
+PlatformChoice choosePlatform(const Environment& environment, bool waylandPluginInstalled) {
+    if (!environment("QT_QPA_PLATFORM").empty()) {
+        return {};
+    }
+    if (!environment("DISPLAY").empty()) {
+        return {"xcb", {}};
+    }
+    if (!environment("WAYLAND_DISPLAY").empty()) {
+        if (waylandPluginInstalled) {
+            return {"wayland", {}};
+        }
+        return {{},
+                "This Wayland session offers no X server (DISPLAY is not set), and Qt's Wayland "
+                "support is not installed.\n"
+                "Install the package qt6-wayland, or Xwayland for the desktop, and start the game "
+                "again.\n"};
+    }
+    return {{},
+            "No display found: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+            "The game needs a graphical desktop session; start it there.\n"};
+}
+
+bool preparePlatform() {
+#ifdef Q_OS_LINUX
+    const PlatformChoice choice =
+        choosePlatform([](const char* name) { return qEnvironmentVariable(name).toStdString(); },
+                       waylandPluginInstalled());
+    if (!choice.problem.empty()) {
+        std::fputs(choice.problem.c_str(), stderr);
+        return false;
+    }
+    if (!choice.platform.empty()) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform));
+    }
+#endif
+    return true;
+}
+
+} // namespace toolkit
