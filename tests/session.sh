@@ -1,11 +1,12 @@
 # shellcheck shell=bash
 # A desktop session of its own for a test script: an X server (Xvfb) on a free display and, on
-# request, a session bus, the AT-SPI accessibility bus with its registry, a window manager and the
-# Orca screen reader.
+# request, a session bus, the AT-SPI accessibility bus with its registry, a window manager or a
+# Wayland compositor nested in the X server, and the Orca screen reader.
 # Sourced, not run:
 #
 #   source tests/session.sh
-#   session_start [--bus] [--atspi] [--wm metacity|xfwm4|openbox] [--orca]
+#   session_start [--bus] [--atspi] [--wm metacity|xfwm4|openbox] [--compositor mutter|weston]
+#                 [--orca]
 #   session_wait [-t SECONDS] "what" COMMAND...   # polls COMMAND until it succeeds
 #   session_spawn NAME COMMAND...                 # a background process, stopped at the end
 #   session_on_exit COMMAND...                    # runs at the end, before the session stops
@@ -18,6 +19,13 @@
 # session_start exports DISPLAY, HOME, XDG_RUNTIME_DIR and, with a bus, DBUS_SESSION_BUS_ADDRESS;
 # it sets SESSION_DISPLAY_NUMBER, SESSION_A11Y_ADDRESS (the accessibility bus), SESSION_WM and,
 # with Orca, SESSION_ORCA_LOG (Orca's log).
+#
+# With a compositor, DISPLAY and WAYLAND_DISPLAY are what a program of that session sees, and
+# SESSION_INPUT_DISPLAY is the X server below, where input goes in (xdotool) and screenshots of
+# the whole screen come from (the compositor's window covers it): mutter as a GNOME Wayland session
+# runs it, with Xwayland as DISPLAY, XDG_SESSION_TYPE=wayland and XDG_CURRENT_DESKTOP=GNOME;
+# weston as a desktop without X11 programs, with DISPLAY left on the X server below for the test's
+# own tools.
 #
 # Another client joins as one more option of session_start, started after the window manager in
 # its own block there: start it with session_spawn and wait with session_wait for what shows it
@@ -140,7 +148,7 @@ PY
 }
 
 session_start() {
-    local bus=0 atspi=0 wm= orca=0
+    local bus=0 atspi=0 wm= compositor= orca=0
     while [ $# -gt 0 ]; do
         case $1 in
         --bus) bus=1 ;;
@@ -148,6 +156,11 @@ session_start() {
         --orca) bus=1 atspi=1 orca=1 ;;
         --wm)
             wm=$2
+            shift
+            ;;
+        --compositor)
+            compositor=$2
+            bus=1
             shift
             ;;
         *) session_fail "session_start: unknown option $1" ;;
@@ -213,11 +226,46 @@ session_start() {
         session_wait -t 20 "the window manager $wm" session_wm_ready || exit 1
     fi
 
+    case $compositor in
+    '') ;;
+    mutter) session_start_mutter ;;
+    weston) session_start_weston ;;
+    *) session_fail "session_start: no compositor $compositor" ;;
+    esac
+
     if [ "$orca" = 1 ]; then
         # Orca follows the focus only as a window manager hands it out.
         [ -n "$wm" ] || session_fail "session_start: --orca needs --wm"
         session_start_orca
     fi
+}
+
+# mutter nested in the X server, as large as its screen, as GNOME runs it: a Wayland compositor
+# that starts Xwayland for X11 programs and manages their windows there.
+session_start_mutter() {
+    session_need mutter Xwayland
+    local socket=kelvore-wayland-$SESSION_DISPLAY_NUMBER log=$SESSION_DIR/compositor.log
+    session_spawn compositor env MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x1024 \
+        mutter --wayland --nested --sm-disable --wayland-display="$socket"
+    session_wait -t 30 "mutter" test -S "$XDG_RUNTIME_DIR/$socket" || exit 1
+    session_wait -t 30 "mutter's X11 display" grep -q 'Using public X11 display' "$log" || exit 1
+    SESSION_INPUT_DISPLAY=$DISPLAY
+    DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
+    export DISPLAY WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+    # The first X11 client starts Xwayland; mutter then manages its windows.
+    SESSION_WM=mutter
+    session_wait -t 30 "mutter managing Xwayland" session_wm_ready || exit 1
+}
+
+# weston nested in the X server, as large as its screen, without Xwayland.
+session_start_weston() {
+    session_need weston
+    local socket=kelvore-wayland-$SESSION_DISPLAY_NUMBER
+    session_spawn compositor weston --backend=x11-backend.so --use-pixman --width=1280 \
+        --height=1024 --idle-time=0 --socket="$socket"
+    session_wait -t 30 "weston" test -S "$XDG_RUNTIME_DIR/$socket" || exit 1
+    SESSION_INPUT_DISPLAY=$DISPLAY
+    export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland
 }
 
 # Orca with its speech: speech-dispatcher with the espeak-ng voice, sounding into a null ALSA

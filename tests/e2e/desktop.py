@@ -3,6 +3,10 @@
 What is on screen is read through the AT-SPI accessibility bus (pyatspi), as a screen reader
 reads it; input goes in as real mouse and key events through the X server (xdotool). run.sh sets
 up the display and the buses; nothing here reaches into the program.
+
+Under a Wayland compositor nested in the X server, input goes in through that X server
+(KELVORE_INPUT_DISPLAY), as a person's through the compositor. The program runs on the platform
+KELVORE_PLATFORM: xcb, wayland, or "chosen" for the one it chooses itself.
 """
 
 import os
@@ -20,6 +24,9 @@ def quiet_pyatspi() -> None:
     """pyatspi calls libatspi functions that this libatspi marks as deprecated; the warnings
     say nothing about the program."""
     warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+
+PLATFORM = os.environ.get("KELVORE_PLATFORM", "xcb")
+INPUT_DISPLAY = os.environ.get("KELVORE_INPUT_DISPLAY", "")
 
 # How long a condition may take to come true, and how long one must stay true.
 TIMEOUT = 10.0
@@ -79,9 +86,29 @@ class Rect(NamedTuple):
         return self.x <= x < self.x + self.width and self.y <= y < self.y + self.height
 
 
+# On Wayland AT-SPI gives positions within the window only. A test that found the window on the
+# screen puts the place of AT-SPI's (0, 0) here.
+origin = [0, 0]
+
+
 def extents(acc) -> Rect:
     e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return Rect(e.x, e.y, e.width, e.height)
+    return Rect(e.x + origin[0], e.y + origin[1], e.width, e.height)
+
+
+def find_colour(rgb: tuple[int, int, int], run: int = 100) -> Optional[tuple[int, int]]:
+    """The first place on the whole screen, top down, where a row of that many pixels shows the
+    colour: the top-left corner of an area of it."""
+    shot = subprocess.run(
+        ["import", "-window", "root", "-depth", "8", "rgb:-"], check=True, capture_output=True,
+        env=dict(os.environ, DISPLAY=INPUT_DISPLAY or os.environ["DISPLAY"]),
+    ).stdout
+    width = xdisplay.Display(INPUT_DISPLAY or None).screen().width_in_pixels
+    pattern = bytes(rgb) * run
+    at = shot.find(pattern)
+    while at >= 0 and at % 3:
+        at = shot.find(pattern, at + 1)
+    return None if at < 0 else (at // 3 % width, at // 3 // width)
 
 
 def children(acc) -> list:
@@ -140,14 +167,24 @@ def related(acc, relation) -> list:
 # --- real input ----------------------------------------------------------------------------------
 
 
-def xdotool(*args) -> str:
+def xdotool(*args, display: str = "") -> str:
+    env = dict(os.environ, DISPLAY=display) if display else None
     return subprocess.run(
-        ["xdotool", *map(str, args)], check=True, capture_output=True, text=True
+        ["xdotool", *map(str, args)], check=True, capture_output=True, text=True, env=env
     ).stdout
 
 
+def pointer_to(x: int, y: int) -> None:
+    """Moves the mouse pointer. weston nested in X follows the X pointer in relative steps and
+    drifts, unless each move starts from the screen's corner."""
+    if PLATFORM == "wayland":
+        xdotool("mousemove", 0, 0, "sleep", 0.1, display=INPUT_DISPLAY)
+    xdotool("mousemove", x, y, display=INPUT_DISPLAY)
+
+
 def click_at(x: int, y: int) -> None:
-    xdotool("mousemove", x, y, "click", 1)
+    pointer_to(x, y)
+    xdotool("click", 1, display=INPUT_DISPLAY)
 
 
 def click(acc) -> None:
@@ -158,7 +195,7 @@ def click(acc) -> None:
 
 def key(*names: str) -> None:
     """Key presses through the X server, to the window that has the keyboard focus."""
-    xdotool("key", "--delay", 30, *names)
+    xdotool("key", "--delay", 30, *names, display=INPUT_DISPLAY)
 
 
 # --- the program ---------------------------------------------------------------------------------
@@ -175,11 +212,11 @@ class Program:
         env = dict(os.environ)
         for variable in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_STYLE_OVERRIDE"):
             env.pop(variable, None)
-        env.update(
-            QT_QPA_PLATFORM="xcb",
-            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-            LC_ALL="C.UTF-8",
-        )
+        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
+        if PLATFORM == "chosen":
+            env.pop("QT_QPA_PLATFORM", None)
+        else:
+            env["QT_QPA_PLATFORM"] = PLATFORM
         self.log_path = log_path
         self._x = xdisplay.Display()
         with open(log_path, "w") as log:
@@ -261,7 +298,7 @@ class Program:
         mouse pointer goes to the screen's corner first, off the program's windows, so that no
         control shows a hover."""
         window = self.x_window(name)
-        xdotool("mousemove", 0, 0)
+        pointer_to(0, 0)
         previous = None
 
         def settled() -> bool:

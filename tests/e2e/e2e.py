@@ -15,9 +15,11 @@ import pyatspi
 from Xlib import X, display as xdisplay
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
 from desktop import (  # noqa: E402
-    INFO, MAIN, RULES, Program, WindowManager, children, click, click_at, descendants,
-    extents, find, find_all, has_state, key, quiet_pyatspi, related, showing, stays, wait_until,
+    INFO, MAIN, PLATFORM, RULES, Program, WindowManager, children, click, click_at, descendants,
+    extents, find, find_all, find_colour, has_state, key, quiet_pyatspi, related, showing, stays,
+    wait_until,
 )
 
 PROGRAM = os.environ.get("KELVORE_PROGRAM", "")
@@ -81,6 +83,9 @@ TIME = re.compile(r"^ Zeit (\d+)[.,](\d\d) s$")
 
 # Roles that name a control, and so need a name; the rules list's lines and a drop-down's popup
 # list are content, not controls.
+# The main window's background, &H00400000&.
+DARK_BLUE = (0x00, 0x00, 0x40)
+
 CONTROL_ROLES = {"push button", "label", "image", "combo box", "list", "menu item", "frame"}
 
 
@@ -173,9 +178,21 @@ class E2ETest(unittest.TestCase):
         self.program = Program(PROGRAM, log)
         self.addCleanup(self.stop_program)
         self.main = MainWindow(self.program)
-        # Under a window manager the window shows once its frame does; a click before that
-        # would go past it.
-        self.program.x_window(MAIN)
+        if PLATFORM == "wayland":
+            self.locate_main_window()
+        else:
+            # Under a window manager the window shows once its frame does; a click before that
+            # would go past it.
+            self.program.x_window(MAIN)
+
+    def locate_main_window(self):
+        """Finds the main window on the screen by its dark blue client area, below the menu bar,
+        and sets the place of AT-SPI's (0, 0) from it."""
+        desktop.origin[:] = [0, 0]
+        self.addCleanup(lambda: desktop.origin.__setitem__(slice(None), [0, 0]))
+        bar = extents(find(self.main.window, "menu bar"))
+        corner = wait_until(lambda: find_colour(DARK_BLUE), "the main window on the screen")
+        desktop.origin[:] = [corner[0] - bar.x, corner[1] - bar.y - bar.height]
 
     def stop_program(self):
         self.program.stop()
@@ -249,6 +266,20 @@ class E2ETest(unittest.TestCase):
         wait_until(lambda: not self.main.buttons("Fertig"), '"Fertig" to hide')
 
 
+    def win_by_mouse(self) -> None:
+        """Starts a game and numbers every row by mouse, rightly."""
+        started = time.monotonic()
+        items = self.deal()
+        # Re-linked after the deal: a screen reader names each drop-down by its row's person.
+        self.check_labelling(items)
+        for row, item in items.items():
+            if item != row:
+                self.choose_by_mouse(row, item)
+        self.assertEqual(self.main.chosen_all(), [f"{items[r]}." for r in range(1, ROWS + 1)])
+        click(self.main.button("Fertig"))
+        self.expect_win(started)
+
+
 class MainWindowTest(E2ETest):
     def test_start_shows_every_control_by_name(self):
         window = self.program.activate(MAIN)
@@ -269,20 +300,15 @@ class MainWindowTest(E2ETest):
         self.assertEqual(self.main.status(ERRORS), [])
         self.wait_focus(self.main.button("Spiel starten"), '"Spiel starten"')
         self.program.screenshot(MAIN, screenshot_path("main-window.png"))
+        if PLATFORM == "chosen":
+            # On the platform it chose (setUp found its X window), without a word: no warning
+            # about a Wayland plugin that is missing or passed over.
+            self.assertEqual(self.program.output(), "")
 
 
 class GameTest(E2ETest):
     def test_whole_game_by_mouse_to_a_win(self):
-        started = time.monotonic()
-        items = self.deal()
-        # Re-linked after the deal: a screen reader names each drop-down by its row's person.
-        self.check_labelling(items)
-        for row, item in items.items():
-            if item != row:
-                self.choose_by_mouse(row, item)
-        self.assertEqual(self.main.chosen_all(), [f"{items[r]}." for r in range(1, ROWS + 1)])
-        click(self.main.button("Fertig"))
-        self.expect_win(started)
+        self.win_by_mouse()
         self.assertEqual(unnamed_controls(self.main.window), [])
         self.program.screenshot(MAIN, screenshot_path("main-window-won.png"))
 
@@ -510,7 +536,19 @@ class WindowManagerTest(E2ETest):
         wait_until(lambda: has_state(self.main.window, pyatspi.STATE_ACTIVE),
                    "the main window active")
 
+        # Chosen again in the main window, either comes back in front of it, active.
+        for name, reopen in ((INFO, lambda: self.main.menu("Info")),
+                             (RULES, lambda: click(self.main.button("Spielregeln")))):
+            click_at(*spot)
+            wait_until(lambda: self.on_top(main, [rules, info]), "the main window in front")
+            reopen()
+            wait_until(lambda: self.on_top(windows[name], [main]), f"{name!r} in front of the "
+                       "main window again")
+            window = self.program.window(name)
+            wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{name!r} active again")
+
         # Either comes back from a task bar, in front and active.
+        click_at(*spot)
         for name in (INFO, RULES):
             self.wm.activate(windows[name])
             wait_until(lambda: self.on_top(windows[name], [main]), f"{name!r} in front of the "
@@ -518,6 +556,17 @@ class WindowManagerTest(E2ETest):
             window = self.program.window(name)
             wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{name!r} active")
             self.assertFalse(has_state(self.main.window, pyatspi.STATE_ACTIVE))
+
+    def test_windows_stand_at_their_places(self):
+        self.open_both()
+        # A control's place on the screen is its window's client-area corner plus its own
+        # place: "Spiel starten" at 5640, 5520 twips, the rules list at 120, 840.
+        places = {MAIN: ("push button", "Spiel starten", 2895 + 5640, 2310 + 5520),
+                  RULES: ("list", "Spielregeln", 4185 + 120, 2760 + 840)}
+        for name, (role_name, control, left, top) in places.items():
+            rect = extents(find(self.program.window(name), role_name, control))
+            self.assertEqual((rect.x, rect.y), (left // 15, top // 15), f"{control!r} in {name!r}")
+        # The info window centred on the screen: see test_task_bar_lists_main_and_rules_window.
 
     def test_maximize_request(self):
         windows = self.open_both()
@@ -577,6 +626,26 @@ class WindowManagerTest(E2ETest):
         centre = self.wm.geometry(info).centre
         self.assertLessEqual(abs(centre[0] - screen.width_in_pixels // 2), 1, centre)
         self.assertLessEqual(abs(centre[1] - screen.height_in_pixels // 2), 1, centre)
+
+
+@unittest.skipUnless(PLATFORM == "wayland", "needs Wayland (run.sh --compositor weston)")
+class NativeWaylandTest(E2ETest):
+    """On Wayland Qt draws the title bar itself, with a maximize button on every window."""
+
+    def test_maximize_button_leaves_the_game_running(self):
+        window = self.main.window
+        before = extents(window)
+        corner = find_colour(DARK_BLUE)
+        # Qt's title bar: 30 pixels above the window, its buttons 18 wide, 5 apart, the close
+        # button 8 from the right edge of the frame, which lies 3 right of the window.
+        right = before.x + before.width + 3 - 8
+        click_at(right - 18 - 5 - 9, before.y - 15)
+        # A compositor that maximized the window would end the program at its next picture,
+        # for not filling the screen.
+        stays(lambda: self.program.alive() and extents(window) == before,
+              "the main window alive at its size", seconds=2)
+        self.assertEqual(find_colour(DARK_BLUE), corner)
+        self.win_by_mouse()
 
 
 class QuitTest(E2ETest):

@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
 # The end-to-end tests. Starts an X server (Xvfb), a session D-Bus and the AT-SPI accessibility
-# bus of their own, and with --wm a window manager, runs e2e.py there, and stops them all again,
-# whatever happens.
+# bus of their own, and with --wm a window manager or with --compositor a Wayland compositor nested
+# in the X server, runs e2e.py there, and stops them all again, whatever happens.
 #
-#   tests/e2e/run.sh [--wm metacity|xfwm4|openbox] PROGRAM SCREENSHOT_FOLDER [unittest arguments]
+#   tests/e2e/run.sh [--wm metacity|xfwm4|openbox | --compositor mutter|weston] PROGRAM
+#                    SCREENSHOT_FOLDER [unittest arguments]
+#
+# Under mutter the program chooses its platform itself, as in a GNOME Wayland session; under
+# weston it runs on Wayland itself (QT_QPA_PLATFORM=wayland).
 #
 # e2e.py starts PROGRAM for each test, drives it with real mouse and key events (xdotool) and
 # reads what it shows through the accessibility bus (pyatspi); it saves a screenshot of each
 # window in SCREENSHOT_FOLDER. Under a window manager it also checks what only one shows.
 set -euo pipefail
 
-wm=()
-if [ "${1:-}" = --wm ]; then
-    wm=(--wm "$2")
+desktop=()
+platform=xcb
+case ${1:-} in
+--wm)
+    desktop=(--wm "$2")
     shift 2
-fi
+    ;;
+--compositor)
+    desktop=(--compositor "$2")
+    platform=$([ "$2" = weston ] && echo wayland || echo chosen)
+    shift 2
+    ;;
+esac
 if [ $# -lt 2 ]; then
-    echo "usage: $0 [--wm NAME] PROGRAM SCREENSHOT_FOLDER [unittest arguments]" >&2
+    echo "usage: $0 [--wm NAME | --compositor NAME] PROGRAM SCREENSHOT_FOLDER [unittest arguments]" >&2
     exit 2
 fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -33,10 +45,11 @@ if ! "$python" -c 'import pyatspi, Xlib' 2>/dev/null; then
 fi
 [ -x "$program" ] || session_fail "no program at $program"
 
-session_start --atspi "${wm[@]}"
+session_start --atspi "${desktop[@]}"
 
 mkdir -p "$screenshots"
 # -B: no __pycache__ in the source tree.
 KELVORE_PROGRAM=$program KELVORE_SCREENSHOTS=$(realpath "$screenshots") \
-    KELVORE_E2E_LOGS=$SESSION_DIR KELVORE_WM=${SESSION_WM:-} \
+    KELVORE_E2E_LOGS=$SESSION_DIR KELVORE_WM=${SESSION_WM:-} KELVORE_PLATFORM=$platform \
+    KELVORE_INPUT_DISPLAY=${SESSION_INPUT_DISPLAY:-$DISPLAY} \
     "$python" -u -B "$here/e2e.py" "$@"
