@@ -185,7 +185,7 @@ session_start() {
     mkdir "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
     export GSETTINGS_BACKEND=memory
     unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM SESSION_MANAGER AT_SPI_BUS_ADDRESS
-    unset DBUS_SESSION_BUS_ADDRESS
+    unset DBUS_SESSION_BUS_ADDRESS XAUTHORITY
 
     # Xvfb picks a free display and writes its number once it accepts clients.
     session_spawn xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
@@ -252,6 +252,12 @@ session_start_mutter() {
     SESSION_INPUT_DISPLAY=$DISPLAY
     DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
     export DISPLAY WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+    # Xwayland lets in only the clients with mutter's key, as a GNOME session hands it out.
+    local auth
+    session_wait "mutter's key for Xwayland" \
+        compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" >/dev/null || exit 1
+    auth=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1)
+    export XAUTHORITY=$auth
     # The first X11 client starts Xwayland; mutter then manages its windows.
     SESSION_WM=mutter
     session_wait -t 30 "mutter managing Xwayland" session_wm_ready || exit 1

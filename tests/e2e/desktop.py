@@ -184,6 +184,10 @@ def pointer_to(x: int, y: int) -> None:
 
 def click_at(x: int, y: int) -> None:
     pointer_to(x, y)
+    if PLATFORM != "wayland" and INPUT_DISPLAY != os.environ["DISPLAY"]:
+        # mutter passes a move on to Xwayland a moment later, and a click before that goes to
+        # where the pointer was. Nothing tells when: Xwayland's own pointer lags the same way.
+        time.sleep(0.25)
     xdotool("click", 1, display=INPUT_DISPLAY)
 
 

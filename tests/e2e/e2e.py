@@ -599,7 +599,8 @@ class WindowManagerTest(E2ETest):
             reopen()
             window = self.program.window(name)
             wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{name!r} active")
-            self.assertNotIn(hidden, self.wm.states(self.program.x_window(name)))
+            x_window = self.program.x_window(name)
+            wait_until(lambda: hidden not in self.wm.states(x_window), f"{name!r} shown")
 
     def test_task_bar_lists_main_and_rules_window(self):
         windows = self.open_both()
@@ -641,7 +642,8 @@ class NativeWaylandTest(E2ETest):
         right = before.x + before.width + 3 - 8
         click_at(right - 18 - 5 - 9, before.y - 15)
         # A compositor that maximized the window would end the program at its next picture,
-        # for not filling the screen.
+        # for not filling the screen; a button under the pointer draws one.
+        desktop.pointer_to(*extents(self.main.button("Spiel starten")).centre)
         stays(lambda: self.program.alive() and extents(window) == before,
               "the main window alive at its size", seconds=2)
         self.assertEqual(find_colour(DARK_BLUE), corner)
