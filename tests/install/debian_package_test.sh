@@ -38,6 +38,10 @@ for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
     grep -Fxq "$pkg" <<<"$names" || fail "Depends lacks $pkg: $depends"
 done
 
+# Qt's Wayland plugin only suggested: GNOME and Plasma run the game through Xwayland.
+[ "$(field Suggests)" = qt6-wayland ] || fail "Suggests is '$(field Suggests)', not qt6-wayland"
+[ -z "$(field Recommends)" ] || fail "Recommends '$(field Recommends)'"
+
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' >"$tmp/packaged"
 expect_installed_files packaged "$tmp/packaged"
 
