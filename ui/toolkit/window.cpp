@@ -61,8 +61,8 @@ void skipTaskBarOnX11(QWidget* window) {
 #ifdef KELVORE_WAYLAND
 // Qt's Wayland title bar asks the compositor at once, through the window's xdg-shell toplevel,
 // and only later learns the answer, which it cannot obey at a fixed size. The request is taken
-// back on the same toplevel before Qt sends either: the compositor then answers with the
-// window's own state.
+// back on the same toplevel right after it, before either leaves the program, so the compositor
+// answers with the window's own state.
 void takeBackMaximize(QWindow* window) {
     auto* toplevel = static_cast<xdg_toplevel*>(
         QGuiApplication::platformNativeInterface()->nativeResourceForWindow(
@@ -109,7 +109,8 @@ void keepOffTaskBar(QWidget* window) {
 
 void refuseMaximize(QWidget* window) {
 #ifdef KELVORE_WAYLAND
-    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+    // "wayland", or a variant such as "wayland-egl".
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         return;
     }
     window->winId();
