@@ -4,9 +4,9 @@ What is on screen is read through the AT-SPI accessibility bus (pyatspi), as a s
 reads it; input goes in as real mouse and key events through the X server (xdotool). run.sh sets
 up the display and the buses; nothing here reaches into the program.
 
-Under a Wayland compositor nested in the X server, input goes in through that X server
-(KELVORE_INPUT_DISPLAY), as a person's through the compositor. The program runs on the platform
-KELVORE_PLATFORM: xcb, wayland, or "chosen" for the one it chooses itself.
+Under a Wayland compositor nested in the X server (KELVORE_COMPOSITOR), input goes in through
+that X server (KELVORE_INPUT_DISPLAY), as a person's through the compositor. The program runs on
+the platform KELVORE_PLATFORM: xcb, wayland, or "chosen" for the one it chooses itself.
 """
 
 import os
@@ -26,6 +26,7 @@ def quiet_pyatspi() -> None:
     warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
 
 PLATFORM = os.environ.get("KELVORE_PLATFORM", "xcb")
+COMPOSITOR = os.environ.get("KELVORE_COMPOSITOR", "")
 INPUT_DISPLAY = os.environ.get("KELVORE_INPUT_DISPLAY", "")
 
 # How long a condition may take to come true, and how long one must stay true.
@@ -103,7 +104,9 @@ def find_colour(rgb: tuple[int, int, int], run: int = 100) -> Optional[tuple[int
         ["import", "-window", "root", "-depth", "8", "rgb:-"], check=True, capture_output=True,
         env=dict(os.environ, DISPLAY=INPUT_DISPLAY or os.environ["DISPLAY"]),
     ).stdout
-    width = xdisplay.Display(INPUT_DISPLAY or None).screen().width_in_pixels
+    screen = xdisplay.Display(INPUT_DISPLAY or None)
+    width = screen.screen().width_in_pixels
+    screen.close()
     pattern = bytes(rgb) * run
     at = shot.find(pattern)
     while at >= 0 and at % 3:
@@ -177,17 +180,20 @@ def xdotool(*args, display: str = "") -> str:
 def pointer_to(x: int, y: int) -> None:
     """Moves the mouse pointer. weston nested in X follows the X pointer in relative steps and
     drifts, unless each move starts from the screen's corner."""
-    if PLATFORM == "wayland":
+    if COMPOSITOR == "weston":
         xdotool("mousemove", 0, 0, "sleep", 0.1, display=INPUT_DISPLAY)
     xdotool("mousemove", x, y, display=INPUT_DISPLAY)
 
 
 def click_at(x: int, y: int) -> None:
+    if not COMPOSITOR:
+        xdotool("mousemove", x, y, "click", 1)
+        return
     pointer_to(x, y)
-    if PLATFORM != "wayland" and INPUT_DISPLAY != os.environ["DISPLAY"]:
+    if COMPOSITOR == "mutter":
         # mutter passes a move on to Xwayland a moment later, and a click before that goes to
         # where the pointer was. Nothing tells when: Xwayland's own pointer lags the same way.
-        time.sleep(0.25)
+        time.sleep(0.5)
     xdotool("click", 1, display=INPUT_DISPLAY)
 
 

@@ -16,6 +16,7 @@ set -euo pipefail
 
 desktop=()
 platform=xcb
+compositor=
 case ${1:-} in
 --wm)
     desktop=(--wm "$2")
@@ -23,6 +24,7 @@ case ${1:-} in
     ;;
 --compositor)
     desktop=(--compositor "$2")
+    compositor=$2
     platform=$([ "$2" = weston ] && echo wayland || echo chosen)
     shift 2
     ;;
@@ -51,5 +53,5 @@ mkdir -p "$screenshots"
 # -B: no __pycache__ in the source tree.
 KELVORE_PROGRAM=$program KELVORE_SCREENSHOTS=$(realpath "$screenshots") \
     KELVORE_E2E_LOGS=$SESSION_DIR KELVORE_WM=${SESSION_WM:-} KELVORE_PLATFORM=$platform \
-    KELVORE_INPUT_DISPLAY=${SESSION_INPUT_DISPLAY:-$DISPLAY} \
+    KELVORE_COMPOSITOR=$compositor KELVORE_INPUT_DISPLAY=${SESSION_INPUT_DISPLAY:-$DISPLAY} \
     "$python" -u -B "$here/e2e.py" "$@"
