@@ -245,7 +245,12 @@ session_start() {
 session_start_mutter() {
     session_need mutter Xwayland
     local socket=kelvore-wayland-$SESSION_DISPLAY_NUMBER log=$SESSION_DIR/compositor.log
-    session_spawn compositor env MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x1024 \
+    # Without GNOME's animations: a window or menu that zooms in on opening takes no clicks
+    # until it stands, and nothing tells a test when that is.
+    mkdir -p "$HOME/.config/glib-2.0/settings"
+    printf '[org/gnome/desktop/interface]\nenable-animations=false\n' \
+        >"$HOME/.config/glib-2.0/settings/keyfile"
+    session_spawn compositor env MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x1024 GSETTINGS_BACKEND=keyfile \
         mutter --wayland --nested --sm-disable --wayland-display="$socket"
     session_wait -t 30 "mutter" test -S "$XDG_RUNTIME_DIR/$socket" || exit 1
     session_wait -t 30 "mutter's X11 display" grep -q 'Using public X11 display' "$log" || exit 1

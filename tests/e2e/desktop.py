@@ -191,8 +191,9 @@ def click_at(x: int, y: int) -> None:
         return
     pointer_to(x, y)
     if COMPOSITOR == "mutter":
-        # mutter passes a move on to Xwayland a moment later, and a click before that goes to
-        # where the pointer was. Nothing tells when: Xwayland's own pointer lags the same way.
+        # Nested mutter takes in a move of the X pointer at its next picture, which on a busy
+        # machine comes late; a click before that goes to where the pointer was. Nothing tells
+        # when: Xwayland's own pointer position does not follow.
         time.sleep(0.5)
     xdotool("click", 1, display=INPUT_DISPLAY)
 
