@@ -8,11 +8,13 @@
 namespace toolkit {
 namespace {
 
+#ifdef Q_OS_LINUX
 bool waylandPluginInstalled() {
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                          QStringLiteral("/platforms"));
     return !platforms.entryList({QStringLiteral("*qwayland*")}, QDir::Files).isEmpty();
 }
+#endif
 
 } // namespace
 
