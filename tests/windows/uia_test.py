@@ -231,26 +231,22 @@ def play(game: Game, table: Table) -> None:
     number_of = {person: row for row, person in enumerate(home.people, 1)}
     dealt_values = [f"{row}." for row in range(1, ROWS + 1)]
 
-    # A deal: each row shows its own ordinal, the names stand in new rows.
-    mark = game.record.mark()
-    game.click(START)
-    first = game.board_when(lambda b: b.values() == dealt_values and b.people != home.people)
-    if not first:
-        raise AssertionError("no deal was seen in the tree")
-    said_at_first = announcements(game.record.read()[mark:])
-    wrong = named_after_people(first)
-    table.check(not wrong, "after a deal, each drop-down is named after the person in its row",
-                wrong or [c["name"] for c in first.lists])
+    def deal(before: Board, what: str) -> tuple[Board, list[str]]:
+        """Clicks "Spiel starten"; the board once each row shows its own ordinal and the names
+        stand in new rows, and what was announced until then."""
+        mark = game.record.mark()
+        game.click(START)
+        after = game.board_when(lambda b: b.values() == dealt_values and b.people != before.people)
+        if not after:
+            raise AssertionError(f"no {what} was seen in the tree")
+        wrong = named_after_people(after)
+        table.check(not wrong,
+                    f"after a {what}, each drop-down is named after the person in its row",
+                    wrong or [c["name"] for c in after.lists])
+        return after, announcements(game.record.read()[mark:])
 
-    mark = game.record.mark()
-    game.click(START)
-    second = game.board_when(lambda b: b.values() == dealt_values and b.people != first.people)
-    if not second:
-        raise AssertionError("no second deal was seen in the tree")
-    said_at_second = announcements(game.record.read()[mark:])
-    wrong = named_after_people(second)
-    table.check(not wrong, "after a second deal, each drop-down is named after its new person",
-                wrong or [c["name"] for c in second.lists])
+    first, said_at_first = deal(home, "deal")
+    second, said_at_second = deal(first, "second deal")
     table.check(len(said_at_first) <= 1 and len(said_at_second) <= 1,
                 "a deal raises at most one announcement", [said_at_first, said_at_second])
 

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <oleauto.h>
 #include <utility>
 #include <vector>
 #include <windows.h>
