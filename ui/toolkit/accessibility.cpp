@@ -67,8 +67,8 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // While Qt reports a change of the entry of its own accord, where the program reports it.
-    // Qt drops an event of an interface that is not valid.
+    // Not valid while Qt reports a change of the entry by itself, where the program announces
+    // the change instead (UI Automation): Qt drops an event of an interface that is not valid.
     bool isValid() const override {
         return QAccessibleWidget::isValid() && (readByTextAndLabel() || !list()->changeUnderWay());
     }

@@ -57,8 +57,9 @@ protected:
 // Orca 43 reads neither the text nor the name of a Qt 6.4 drop-down, so the list gives assistive
 // tools a text of its own: the chosen entry, or that none is chosen. A change made while the list
 // has the focus is reported as new text that includes the list's label, so that the reader says
-// whose choice changed; the focus sets it back to the choice alone. On Windows the same words are
-// announced (ui/toolkit/screen_reader.h).
+// whose choice changed; the focus sets it back to the choice alone. On Windows, where readers take
+// a drop-down's name and value instead, a change is announced in the same words
+// (ui/toolkit/screen_reader.h).
 class ChoiceList : public QComboBox {
     Q_OBJECT
 public:
