@@ -242,7 +242,14 @@ std::string fields(ElementProvider* element) {
 }
 
 std::string element(ElementProvider* provider) {
-    return provider ? "{" + fields(provider) + "}" : "null";
+    if (!provider) {
+        return "null";
+    }
+    // Appended, not added to a literal: GCC 12 warns wrongly about the latter when optimising.
+    std::string out = "{";
+    out += fields(provider);
+    out += "}";
+    return out;
 }
 
 // Every element below the fragment, depth first, with its place on the screen; the entries of a
