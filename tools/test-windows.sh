@@ -7,7 +7,9 @@
 #      server of their own, with the Windows platform plugin;
 #   4. the portable zip and the installer (CPack);
 #   5. the program from the unpacked zip, played from outside (tests/windows/e2e.sh);
-#   6. the installer, silently, for the user and for all users, and its uninstaller
+#   6. what a screen reader gets of that program through UI Automation, recorded by a stand-in
+#      for Windows' uiautomationcore.dll (tests/windows/uia_test.py);
+#   7. the installer, silently, for the user and for all users, and its uninstaller
 #      (tests/windows/installer_test.sh).
 # Each step says when it starts; the script stops at the first one that fails.
 set -euo pipefail
@@ -109,7 +111,13 @@ ls -l "$zip" "$installer" "$build/kelvore.exe"
 
 step "the program from the zip, played under wine"
 unzip -q "$zip" -d "$work/portable"
-"$root/tests/windows/e2e.sh" "$(ls -d "$work"/portable/kelvore-*)/kelvore.exe" "$build/screenshots"
+portable=$(ls -d "$work"/portable/kelvore-*)
+"$root/tests/windows/e2e.sh" "$portable/kelvore.exe" "$build/screenshots"
+
+step "the program from the zip, as a screen reader gets it through UI Automation"
+/usr/bin/python3 -B "$root/tests/windows/uia_test.py" "$portable/kelvore.exe" \
+    "$build/uia-test/uiautomationcore.dll" "$build/uia-test/uia-probe.exe" \
+    "$build/wineprefix-uia" "$build/uia-test"
 
 step "the installer and the uninstaller under wine"
 "$root/tests/windows/installer_test.sh" "$installer" "$build/wineprefix-install"

@@ -5,6 +5,7 @@
 #include "ui/main/kelvor.h"
 #include "ui/program.h"
 #include "ui/toolkit/accessibility.h"
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/locale.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,16 @@
 #include <QTest>
 #include <array>
 #include <vector>
+
+#ifdef Q_OS_WIN
+// UI Automation readers take a drop-down's name for whose it is and its value for the choice; the
+// program announces a change itself, with the person, in place of Qt's bare ordinal.
+constexpr bool kReadByNameAndValue = true;
+#else
+// AT-SPI readers (Orca) find the person through the label relation and read the list's text; Qt
+// reports each change, which keeps the reader's copy of the list's name current.
+constexpr bool kReadByNameAndValue = false;
+#endif
 
 // What an assistive tool reads of the windows, and the game played with the keyboard alone.
 class AccessibilityTest : public QObject {
@@ -139,11 +150,34 @@ class AccessibilityTest : public QObject {
         return focus == widget;
     }
 
-    // The text a screen reader reads for the row's list.
+    // The text a screen reader reads for the row's list: on Linux the list's text; on Windows,
+    // where a drop-down has none, what the program announces of it.
     QString spokenText(int row) const {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list(row));
         QAccessibleTextInterface* text = iface->textInterface();
+        if (kReadByNameAndValue) {
+            return text ? QStringLiteral("<a text>")
+                        : qobject_cast<toolkit::ChoiceList*>(list(row))->spokenText();
+        }
         return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>");
+    }
+
+    static QString value(QObject* object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Value);
+    }
+
+    // Every row's list says whose it is and what is chosen in it: on Windows its name is the
+    // person dealt to its row; on Linux the label says so, and the name is the choice, as Qt names
+    // a drop-down there, or the person while none is made. The value is the choice.
+    void checkNamesAndValues(const Deal& rows) const {
+        for (int item = 1; item <= game::kItemCount; ++item) {
+            QComboBox* rowList = list(rows[static_cast<std::size_t>(item - 1)]);
+            const QString person = toolkit::text(game::item(item).caption);
+            const QString chosen = rowList->currentText();
+            QCOMPARE(name(rowList), kReadByNameAndValue || chosen.isEmpty() ? person : chosen);
+            QCOMPARE(value(rowList),
+                     chosen.isEmpty() ? QStringLiteral("keine Zahl gewählt") : chosen);
+        }
     }
 
     // Numbers the row that has the focus with the arrow keys alone.
@@ -246,13 +280,18 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        for (int row = 1; row <= game::kRowCount; ++row) {
-            QCOMPARE(name(list(row)), toolkit::text(game::item(row).caption));
+        checkNamesAndValues(kHome);
+        if (QTest::currentTestFailed()) {
+            return;
         }
 
         QTest::mouseClick(button("Start"), Qt::LeftButton);
         QCOMPARE(window_->itemTop(1), static_cast<float>(game::rowTop(5)));
         checkLabelling(kFirstDeal);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        checkNamesAndValues(kFirstDeal);
         if (QTest::currentTestFailed()) {
             return;
         }
@@ -264,11 +303,14 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        for (int item = 1; item <= game::kItemCount; ++item) {
-            QComboBox* rowList = list(kSecondDeal[static_cast<std::size_t>(item - 1)]);
-            rowList->setCurrentIndex(-1);
-            QCOMPARE(name(rowList), toolkit::text(game::item(item).caption));
+        checkNamesAndValues(kSecondDeal);
+        if (QTest::currentTestFailed()) {
+            return;
         }
+        for (int row = 1; row <= game::kRowCount; ++row) {
+            list(row)->setCurrentIndex(-1);
+        }
+        checkNamesAndValues(kSecondDeal);
     }
 
     // A reader reads a list's choice as its text: when the list gets the focus the ordinal alone
@@ -306,9 +348,63 @@ private slots:
         QCOMPARE(spokenText(2), QStringLiteral("7."));
         list(2)->setCurrentIndex(-1);
         QCOMPARE(spokenText(2), QStringLiteral("keine Zahl gewählt"));
-        // Still a drop-down with its pop-up list, named by its entry.
+        // Still a drop-down with its pop-up list, named by its entry on Linux and by its person
+        // on Windows.
         QCOMPARE(QAccessible::queryAccessibleInterface(list(1))->childCount(), 1);
-        QCOMPARE(name(list(1)), QStringLiteral("2."));
+        QCOMPARE(name(list(1)),
+                 kReadByNameAndValue ? toolkit::text(game::item(3).caption) : QStringLiteral("2."));
+        QCOMPARE(value(list(1)), QStringLiteral("2."));
+    }
+
+    // Qt reports every change of a list's entry by itself, a deal's twelve too. Where the program
+    // announces the change itself (Windows), Qt's report is held back: the list's interface is
+    // not valid while Qt reports it, and Qt drops an event of an invalid interface. Whichever way
+    // the change came, the interface is valid again afterwards, or the reader would hear nothing
+    // more of the list.
+    void qtsOwnReportOfAChangeIsHeldBackOnlyOnWindows() {
+        QObject watching;
+        QList<bool> validWhileQtReports;
+        for (int row = 1; row <= game::kRowCount; ++row) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list(row));
+            // Emitted right before Qt's report.
+            connect(list(row), &QComboBox::currentTextChanged, &watching,
+                    [&validWhileQtReports, iface] { validWhileQtReports << iface->isValid(); });
+        }
+        const auto allValid = [this] {
+            for (int row = 1; row <= game::kRowCount; ++row) {
+                if (!QAccessible::queryAccessibleInterface(list(row))->isValid()) {
+                    qWarning("row %d's list is not valid", row);
+                    return false;
+                }
+            }
+            return true;
+        };
+        const QList<bool> reported{!kReadByNameAndValue};
+
+        QTest::mouseClick(button("Start"), Qt::LeftButton);
+        QCOMPARE(validWhileQtReports, QList<bool>(game::kRowCount, !kReadByNameAndValue));
+        QVERIFY(allValid());
+
+        validWhileQtReports.clear();
+        list(1)->setFocus();
+        press(Qt::Key_Down);
+        QCOMPARE(validWhileQtReports, reported);
+        QVERIFY(allValid());
+
+        validWhileQtReports.clear();
+        list(1)->showPopup();
+        QTRY_VERIFY(list(1)->view()->isVisible());
+        QTest::keyClick(list(1)->view(), Qt::Key_Down);
+        QTest::keyClick(list(1)->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list(1)->view()->isVisible());
+        QCOMPARE(validWhileQtReports, reported);
+        QVERIFY(allValid());
+
+        // A change made by any other call is over once the event loop runs.
+        validWhileQtReports.clear();
+        list(2)->setCurrentIndex(6);
+        QCOMPARE(validWhileQtReports, reported);
+        QTRY_VERIFY(allValid());
     }
 
     // Every check is announced as a notification in the words the screen shows.

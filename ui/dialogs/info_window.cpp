@@ -34,6 +34,7 @@ InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     setWindowTitle(QStringLiteral("Info"));
     // A screen reader reads a dialog's title and its labels when it opens.
     toolkit::setAccessibleRole(this, QAccessible::Dialog);
+    toolkit::readOnOpening(this);
     setFixedSize(toolkit::twipSize(4065, 2415));
 
     auto* frame = new toolkit::ClickFrame(this);

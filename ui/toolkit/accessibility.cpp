@@ -1,6 +1,7 @@
 #include "ui/toolkit/accessibility.h"
 
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/screen_reader.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleObject>
@@ -14,6 +15,10 @@ namespace toolkit {
 namespace {
 
 constexpr const char* kRoleProperty = "kelvoreAccessibleRole";
+
+bool readByTextAndLabel() {
+    return reader::kListReading == reader::ListReading::TextAndLabel;
+}
 
 class AnnouncerInterface final : public QAccessibleObject {
 public:
@@ -56,10 +61,16 @@ public:
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) {
+        if (type == QAccessible::TextInterface && readByTextAndLabel()) {
             return static_cast<QAccessibleTextInterface*>(this);
         }
         return QAccessibleWidget::interface_cast(type);
+    }
+
+    // Not valid while Qt reports a change of the entry by itself, where the program announces
+    // the change instead (UI Automation): Qt drops an event of an interface that is not valid.
+    bool isValid() const override {
+        return QAccessibleWidget::isValid() && (readByTextAndLabel() || !list()->changeUnderWay());
     }
 
     // The pop-up list is the one child.
@@ -72,10 +83,14 @@ public:
     }
     QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
 
-    // Named by the entry shown, or by the label while none is, as Qt names a drop-down on Linux.
+    // With the text and the label: named by the entry shown, or by the label while none is, as
+    // Qt names a drop-down on Linux. With the name and the value: named by the label, as Qt names
+    // a drop-down on Windows. The value is the choice, or that none is made.
     QString text(QAccessible::Text t) const override {
-        if ((t == QAccessible::Name || t == QAccessible::Value) &&
-            !list()->currentText().isEmpty()) {
+        if (t == QAccessible::Value) {
+            return list()->choiceText();
+        }
+        if (t == QAccessible::Name && readByTextAndLabel() && !list()->currentText().isEmpty()) {
             return list()->currentText();
         }
         return QAccessibleWidget::text(t);
@@ -185,10 +200,33 @@ private:
     }
 };
 
-void notify(QObject* object, QAccessible::Event type) {
-    QAccessibleEvent event(object, type);
-    QAccessible::updateAccessibility(&event);
-}
+// Has the reader read the window once it has opened and its control has the focus: a reader
+// breaks off what it says when the focus moves.
+class OpeningReader final : public QObject {
+public:
+    explicit OpeningReader(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent()) {
+            if (event->type() == QEvent::Show) {
+                opening_ = true;
+            } else if (event->type() == QEvent::WindowActivate && opening_) {
+                opening_ = false;
+                QTimer::singleShot(0, this, [this] {
+                    auto* window = static_cast<QWidget*>(parent());
+                    if (window->isVisible()) {
+                        reader::windowOpened(*window);
+                    }
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool opening_ = false;
+};
 
 } // namespace
 
@@ -209,6 +247,10 @@ void readCurrentItemOnFocus(QAbstractItemView* view) {
     new CurrentItemReader(view);
 }
 
+void readOnOpening(QWidget* window) {
+    new OpeningReader(window);
+}
+
 Announcer::Announcer(QWidget* window) : QObject(window) {
     installAccessibleInterfaces();
 }
@@ -220,11 +262,7 @@ QWidget* Announcer::window() const {
 void Announcer::announce(const QString& message, const QString& detail) {
     message_ = message;
     detail_ = detail;
-    // Readers keep names and descriptions they have read; the changes come first, so that the
-    // appearance is read with the new text.
-    notify(this, QAccessible::NameChanged);
-    notify(this, QAccessible::DescriptionChanged);
-    notify(this, QAccessible::ObjectShow);
+    reader::announce(*this);
 }
 
 } // namespace toolkit

@@ -22,9 +22,15 @@ void setAccessibleRole(QWidget* window, QAccessible::Role role);
 // the item's focus before the view's, and a reader then reads the view alone.
 void readCurrentItemOnFocus(QAbstractItemView* view);
 
+// Has a screen reader read the window's title and its texts, top down, each time it opens, where
+// the reader does not do so by itself (a Windows reader with Qt 6.4, which reports a dialog's
+// opening only as the focus of its control). Call it before the window is first shown.
+void readOnOpening(QWidget* window);
+
 // Has a screen reader speak a message without anything changing on screen. Qt 6.4 has no
-// announcement event, so the message is an object of the notification role, reported as shown
-// each time; it lies in no window's tree of controls.
+// announcement event. On Linux the message is an object of the notification role, reported as
+// shown each time; it lies in no window's tree of controls. On Windows it is a UI Automation
+// notification raised by the program itself.
 class Announcer : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "ui/toolkit/controls.h"
 
 #include "ui/toolkit/accessibility.h"
+#include "ui/toolkit/screen_reader.h"
 #include "ui/toolkit/twips.h"
 
 #include <QAbstractItemView>
@@ -91,6 +92,11 @@ ChoiceList::ChoiceList(const QStringList& entries, QWidget* parent) : QComboBox(
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         const bool focused = hasFocus();
         speak(focused);
+        // Qt reports the change to assistive tools right after this. Its report is over when a
+        // change by the user ends with activated(), a change by setListIndex() returns, or, for
+        // any other call, at the latest when control returns to the event loop.
+        changeUnderWay_ = true;
+        QTimer::singleShot(0, this, [this] { changeUnderWay_ = false; });
         if (focused && !byKey_) {
             // A choice from the pop-up: Qt reports the pop-up's entry as focused once more after
             // the list has the focus back, and a reader would stay in the closed pop-up. The
@@ -103,10 +109,16 @@ ChoiceList::ChoiceList(const QStringList& entries, QWidget* parent) : QComboBox(
             });
         }
     });
+    connect(this, &QComboBox::activated, this, [this] { changeUnderWay_ = false; });
 }
 
 void ChoiceList::setListIndex(std::int16_t index) {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
+    changeUnderWay_ = false;
+}
+
+QString ChoiceList::choiceText() const {
+    return currentIndex() >= 0 ? currentText() : QStringLiteral("keine Zahl gewählt");
 }
 
 void ChoiceList::keyPressEvent(QKeyEvent* event) {
@@ -122,7 +134,7 @@ void ChoiceList::focusInEvent(QFocusEvent* event) {
 }
 
 void ChoiceList::speak(bool withLabel) {
-    QString text = currentIndex() >= 0 ? currentText() : QStringLiteral("keine Zahl gewählt");
+    QString text = choiceText();
     if (!withLabel) {
         spoken_ = text;
         return;
@@ -135,9 +147,7 @@ void ChoiceList::speak(bool withLabel) {
         }
     }
     spoken_ = text;
-    // Reported as inserted only: a reader announces a removal of selected text as such.
-    QAccessibleTextInsertEvent event(this, 0, spoken_);
-    QAccessible::updateAccessibility(&event);
+    reader::choiceChanged(*this);
 }
 
 ClickFrame::ClickFrame(QWidget* parent) : QFrame(parent) {}

@@ -57,15 +57,21 @@ protected:
 // Orca 43 reads neither the text nor the name of a Qt 6.4 drop-down, so the list gives assistive
 // tools a text of its own: the chosen entry, or that none is chosen. A change made while the list
 // has the focus is reported as new text that includes the list's label, so that the reader says
-// whose choice changed; the focus sets it back to the choice alone.
+// whose choice changed; the focus sets it back to the choice alone. On Windows, where readers take
+// a drop-down's name and value instead, a change is announced in the same words
+// (ui/toolkit/screen_reader.h).
 class ChoiceList : public QComboBox {
     Q_OBJECT
 public:
     ChoiceList(const QStringList& entries, QWidget* parent = nullptr);
     // -1 chooses nothing.
     void setListIndex(std::int16_t index);
+    // The chosen entry, or that none is chosen.
+    [[nodiscard]] QString choiceText() const;
     // The text a screen reader reads for the list.
     [[nodiscard]] const QString& spokenText() const { return spoken_; }
+    // From a change of the entry until Qt has reported it to assistive tools.
+    [[nodiscard]] bool changeUnderWay() const { return changeUnderWay_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -76,6 +82,7 @@ private:
 
     QString spoken_;
     bool byKey_ = false;
+    bool changeUnderWay_ = false;
 };
 
 // A frame that reports clicks on its own surface; a click on a child control is not its click.

@@ -1,0 +1,40 @@
+#pragma once
+
+// The platform's side of what a screen reader hears, for accessibility.cpp and controls.cpp
+// alone: screen_reader_atspi.cpp on Linux (AT-SPI, as Orca reads it), screen_reader_uia.cpp on
+// Windows (UI Automation, as NVDA and Narrator read it).
+
+class QWidget;
+
+namespace toolkit {
+
+class Announcer;
+class ChoiceList;
+
+namespace reader {
+
+// How the platform's readers read a drop-down.
+enum class ListReading {
+    // AT-SPI: the labelled-by relation says whose list it is, the list's text is read as its
+    // value, and a change is new text that includes the person. Qt's own report of a change
+    // keeps the reader's copy of the list's name current.
+    TextAndLabel,
+    // UI Automation, whose Qt providers report no labelled-by: the name says whose list it is,
+    // the value is the choice. A change is announced by the program, with the person; Qt's own
+    // report of it (the bare ordinal, twelve of them at a deal) is held back.
+    NameAndValue,
+};
+extern const ListReading kListReading;
+
+// Speaks the announcer's message and detail.
+void announce(const Announcer& announcer);
+
+// The focused list's choice was changed by the user; its spoken text says so.
+void choiceChanged(ChoiceList& list);
+
+// The window has opened and is active; the reader hears its title and its text, where it does
+// not read a dialog by itself.
+void windowOpened(QWidget& window);
+
+} // namespace reader
+} // namespace toolkit
