@@ -1,4 +1,5 @@
 #include "game/rules_text.h"
+#include "tests/ui/visible_text.h"
 #include "tests/ui/windows.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -85,6 +86,14 @@ private slots:
         QCOMPARE(rect.height(), lines->visualItemRect(lines->item(0)).height());
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(lines->selectedItems(), QList<QListWidgetItem*>{item});
+    }
+
+    // The heading and every line can be read whole; the lines scroll only up and down.
+    void everyTextWhollyVisible() {
+        QWidget* window = open();
+        QVERIFY(window);
+        const QStringList cut = visible::cutTexts(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     // Lines 30 to 41 hold an ordinal, a tab and a name; the names start in one column.
