@@ -13,10 +13,12 @@
 #include <QTextLayout>
 #include <QWidget>
 
-// Whether a player can read a text whole: the rectangle its characters take, in the font Qt
+// Whether a player can read a text whole: the rectangle its characters' ink takes, in the font Qt
 // resolved for the control, lies inside the control's own text area and inside every ancestor up
 // to the window (Qt clips each widget to its parent), and no shown control in front of it covers
-// any of it.
+// any of it. The ink, not the line's box: a line's box holds room above and below its characters,
+// and a final full stop's advance room beside it, that a control may cut without cutting any
+// character.
 namespace visible {
 
 inline QString name(const QObject* object) {
@@ -63,11 +65,17 @@ inline QString report(const QWidget* widget, const QString& text, const QRect& a
         .arg(name(widget), text, describe(at), cut);
 }
 
+// Where the characters' ink falls when the text is laid out in `area` with these flags.
+inline QRect ink(const QFontMetrics& metrics, const QRect& area, int flags, const QString& text) {
+    const QRect line = metrics.boundingRect(area, flags, text);
+    return metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent());
+}
+
 // Where a label showing this text would be cut; empty when it shows whole. A label draws its
 // text from the top-left of its contents, clipped to itself.
 inline QString labelCut(const QLabel* label, const QString& text) {
     const QRect area = label->contentsRect();
-    const QRect at = label->fontMetrics().boundingRect(area, int(label->alignment()), text);
+    const QRect at = ink(label->fontMetrics(), area, int(label->alignment()), text);
     const QString cut = whatCuts(label, area, at);
     return cut.isEmpty() ? cut : report(label, text, at, cut);
 }
@@ -102,10 +110,9 @@ inline QStringList cutTexts(const QWidget* window) {
             option.text = button->text();
             const QRect area =
                 button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-            check(
-                button, area,
-                metrics.boundingRect(area, Qt::AlignCenter | Qt::TextShowMnemonic, button->text()),
-                button->text());
+            check(button, area,
+                  ink(metrics, area, Qt::AlignCenter | Qt::TextShowMnemonic, button->text()),
+                  button->text());
         } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
             QStyleOptionComboBox option;
             option.initFrom(list);
@@ -115,34 +122,41 @@ inline QStringList cutTexts(const QWidget* window) {
                                                              QStyle::SC_ComboBoxEditField, list);
             for (int i = 0; i < list->count(); ++i) {
                 const QString entry = list->itemText(i);
-                check(list, area,
-                      metrics.boundingRect(area, Qt::AlignLeft | Qt::AlignVCenter, entry), entry);
+                check(list, area, ink(metrics, area, Qt::AlignLeft | Qt::AlignVCenter, entry),
+                      entry);
             }
         } else if (const auto* bar = qobject_cast<const QMenuBar*>(widget)) {
             for (const QAction* action : bar->actions()) {
                 const QRect area = bar->actionGeometry(const_cast<QAction*>(action));
                 check(bar, area,
-                      metrics.boundingRect(area, Qt::AlignCenter | Qt::TextShowMnemonic,
-                                           action->text()),
+                      ink(metrics, area, Qt::AlignCenter | Qt::TextShowMnemonic, action->text()),
                       action->text());
             }
         } else if (const auto* lines = qobject_cast<const QListWidget*>(widget)) {
-            // The lines scroll up and down, not sideways: each must fit the view's width. Item
-            // views lay a line out with Qt's text layout, which expands tabs to its own stops,
-            // and indent it by the focus frame's margin.
+            // The lines scroll up and down, not sideways: each one's ink must fit the view's
+            // width. Item views lay a line out with Qt's text layout, which expands tabs to its
+            // own stops, and indent it by the focus frame's margin.
             const QWidget* view = lines->viewport();
             const int margin =
                 lines->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lines) + 1;
             for (int i = 0; i < lines->count(); ++i) {
-                const QString text = lines->item(i)->text();
+                QString text = lines->item(i)->text();
+                while (!text.isEmpty() && text.back().isSpace()) {
+                    text.chop(1);
+                }
+                if (text.isEmpty()) {
+                    continue;
+                }
                 QTextLayout layout(text, lines->font());
                 layout.beginLayout();
                 QTextLine line = layout.createLine();
                 line.setNumColumns(static_cast<int>(text.size()));
                 layout.endLayout();
-                const int left = lines->visualItemRect(lines->item(i)).left() + margin;
-                const QRect at(left, 0, qCeil(line.naturalTextWidth()), 1);
-                check(view, view->rect(), at, text, lines);
+                const int start = lines->visualItemRect(lines->item(i)).left() + margin;
+                const int left = start + metrics.leftBearing(text.front());
+                const int right =
+                    start + qCeil(line.naturalTextWidth()) - metrics.rightBearing(text.back());
+                check(view, view->rect(), QRect(left, 0, right - left, 1), text, lines);
             }
         }
     }
