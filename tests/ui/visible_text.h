@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
@@ -33,6 +35,9 @@ inline QString describe(const QRect& r) {
 // What cuts off a text drawn at `text` in `widget`, whose own text area is `area` (both in the
 // widget's coordinates); empty when nothing does.
 inline QString whatCuts(const QWidget* widget, const QRect& area, QRect text) {
+    if (text.isEmpty()) {
+        return {}; // blanks only: no ink to cut
+    }
     if (!area.contains(text)) {
         return QStringLiteral("its own text area %1").arg(describe(area));
     }
@@ -65,17 +70,51 @@ inline QString report(const QWidget* widget, const QString& text, const QRect& a
         .arg(name(widget), text, describe(at), cut);
 }
 
-// Where the characters' ink falls when the text is laid out in `area` with these flags.
-inline QRect ink(const QFontMetrics& metrics, const QRect& area, int flags, const QString& text) {
-    const QRect line = metrics.boundingRect(area, flags, text);
-    return metrics.tightBoundingRect(text).translated(line.left(), line.top() + metrics.ascent());
+// The ink of the text drawn in the widget's font and at its pixel ratio, relative to the start of
+// its line's box: the pixels at least half covered, not the faint edge that smoothing adds.
+// Drawn and read back, since the metrics of a bitmap font (wine's "MS Sans Serif") give each
+// character its whole cell as its ink.
+inline QRect inkOf(const QWidget* widget, const QString& text) {
+    const QFontMetrics metrics = widget->fontMetrics();
+    // A multiple of 4 pixels, whole device pixels at the scales 1.25, 1.5 and 2.
+    const int pad = (metrics.height() + 3) / 4 * 4;
+    const qreal ratio = widget->devicePixelRatioF();
+    const QSize size(metrics.horizontalAdvance(text) + 2 * pad, 3 * pad);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(widget->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(pad, pad + metrics.ascent()), text);
+    }
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) >= 128) {
+                found |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    // Back to the widget's pixels, outward.
+    const QRectF logical(found.left() / ratio, found.top() / ratio, found.width() / ratio,
+                         found.height() / ratio);
+    return logical.toAlignedRect().translated(-pad, -pad);
+}
+
+// Where the characters' ink falls when the widget lays the text out in `area` with these flags.
+inline QRect ink(const QWidget* widget, const QRect& area, int flags, const QString& text) {
+    return inkOf(widget, text)
+        .translated(widget->fontMetrics().boundingRect(area, flags, text).topLeft());
 }
 
 // Where a label showing this text would be cut; empty when it shows whole. A label draws its
 // text from the top-left of its contents, clipped to itself.
 inline QString labelCut(const QLabel* label, const QString& text) {
     const QRect area = label->contentsRect();
-    const QRect at = ink(label->fontMetrics(), area, int(label->alignment()), text);
+    const QRect at = ink(label, area, int(label->alignment()), text);
     const QString cut = whatCuts(label, area, at);
     return cut.isEmpty() ? cut : report(label, text, at, cut);
 }
@@ -111,7 +150,7 @@ inline QStringList cutTexts(const QWidget* window) {
             const QRect area =
                 button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
             check(button, area,
-                  ink(metrics, area, Qt::AlignCenter | Qt::TextShowMnemonic, button->text()),
+                  ink(widget, area, Qt::AlignCenter | Qt::TextShowMnemonic, button->text()),
                   button->text());
         } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
             QStyleOptionComboBox option;
@@ -122,14 +161,14 @@ inline QStringList cutTexts(const QWidget* window) {
                                                              QStyle::SC_ComboBoxEditField, list);
             for (int i = 0; i < list->count(); ++i) {
                 const QString entry = list->itemText(i);
-                check(list, area, ink(metrics, area, Qt::AlignLeft | Qt::AlignVCenter, entry),
+                check(list, area, ink(widget, area, Qt::AlignLeft | Qt::AlignVCenter, entry),
                       entry);
             }
         } else if (const auto* bar = qobject_cast<const QMenuBar*>(widget)) {
             for (const QAction* action : bar->actions()) {
                 const QRect area = bar->actionGeometry(const_cast<QAction*>(action));
                 check(bar, area,
-                      ink(metrics, area, Qt::AlignCenter | Qt::TextShowMnemonic, action->text()),
+                      ink(widget, area, Qt::AlignCenter | Qt::TextShowMnemonic, action->text()),
                       action->text());
             }
         } else if (const auto* lines = qobject_cast<const QListWidget*>(widget)) {
@@ -152,10 +191,13 @@ inline QStringList cutTexts(const QWidget* window) {
                 QTextLine line = layout.createLine();
                 line.setNumColumns(static_cast<int>(text.size()));
                 layout.endLayout();
+                // The ink's right end lies as far before the layout's end as before the advance
+                // of the same text drawn plainly (tabs leave the ink at the end alone).
+                const QRect plain = inkOf(lines, text);
                 const int start = lines->visualItemRect(lines->item(i)).left() + margin;
-                const int left = start + metrics.leftBearing(text.front());
-                const int right =
-                    start + qCeil(line.naturalTextWidth()) - metrics.rightBearing(text.back());
+                const int right = start + qCeil(line.naturalTextWidth()) -
+                                  (metrics.horizontalAdvance(text) - plain.right() - 1);
+                const int left = start + plain.left();
                 check(view, view->rect(), QRect(left, 0, right - left, 1), text, lines);
             }
         }
