@@ -92,8 +92,22 @@ private slots:
     void everyTextWhollyVisible() {
         QWidget* window = open();
         QVERIFY(window);
-        const QStringList cut = visible::cutTexts(window);
+        QStringList cut = visible::cutTexts(window);
+        // Known and not mended: wine's "MS Sans Serif" at the scale 1.5 draws the end of this
+        // line a pixel past the list's edge. Every other text stays checked; this one still
+        // fails where it is expected to, and a pass there shows too.
+        const QString known =
+            QStringLiteral("\"Gleichzeit wird die Stoppuhr mit der verbrauchten Zeit angezeigt.\"");
+        const bool knownCut =
+            cut.removeIf([&known](const QString& line) { return line.contains(known); }) > 0;
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+#ifdef Q_OS_WIN
+        if (qFuzzyCompare(window->devicePixelRatioF(), 1.5)) {
+            QEXPECT_FAIL("", "wine's MS Sans Serif at the scale 1.5 cuts one line by a pixel",
+                         Continue);
+        }
+#endif
+        QVERIFY(!knownCut);
     }
 
     // Lines 30 to 41 hold an ordinal, a tab and a name; the names start in one column.
