@@ -3,12 +3,15 @@
 // polling, so the time is that of the map itself. With no window manager a top-level window is a
 // child of the root, and its MapNotify reaches whoever selected SubstructureNotify there.
 //
-// Usage: startup_bench [--runs N] [--log FILE] [--each] NAME=PROGRAM...
+// Usage: startup_bench [--runs N] [--log FILE] [--each] [--wine LOADER] NAME=PROGRAM...
 // Runs every program N times, in turn, on the display in $DISPLAY, and prints one line each:
 //   NAME <median ms> <median VmRSS KiB> <median CPU ms> <runs> <fastest ms> <slowest ms>
 // The CPU time is what all the program's threads ran until the map: unlike the time until the
 // map, it hardly grows when other work on the machine holds the program up.
 // --each also prints every start to stderr; the programs' own output goes to FILE.
+// --wine starts each program as `LOADER PROGRAM`: a Windows program under wine, which runs it in
+// the process it starts. Wine maps the windows of a prefix without a window manager as
+// override-redirect windows, which then count too.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -157,16 +160,24 @@ double cpuMilliseconds(pid_t pid) {
 
 class Child {
 public:
-    Child(const std::string& path, int outputFd) {
+    // With a loader: `loader path`.
+    Child(const std::string& loader, const std::string& path, int outputFd) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
         posix_spawn_file_actions_adddup2(&actions, outputFd, 2);
-        std::vector<char> arg0(path.begin(), path.end());
-        arg0.push_back('\0');
-        char* argv[] = {arg0.data(), nullptr};
-        const int error = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ);
+        std::vector<std::string> args{path};
+        if (!loader.empty()) {
+            args.insert(args.begin(), loader);
+        }
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        const int error =
+            posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0) {
             throw std::runtime_error("cannot start " + path + ": " + std::strerror(error));
@@ -198,12 +209,13 @@ private:
 };
 
 // One start: the milliseconds until the map and the resident KiB right after it.
-void measure(Display& display, Program& program, int outputFd, bool each) {
+void measure(Display& display, Program& program, const std::string& loader, int outputFd,
+             bool each) {
     using namespace std::chrono_literals;
     display.drain();
 
     const Clock::time_point started = Clock::now();
-    Child child(program.path, outputFd);
+    Child child(loader, program.path, outputFd);
     const Clock::time_point deadline = started + 30s;
     xcb_window_t mapped = XCB_NONE;
     while (mapped == XCB_NONE) {
@@ -222,7 +234,7 @@ void measure(Display& display, Program& program, int outputFd, bool each) {
         }
         const Clock::time_point seen = Clock::now();
         const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
-        if (map->event != display.root() || map->override_redirect != 0) {
+        if (map->event != display.root() || (map->override_redirect != 0 && loader.empty())) {
             continue;
         }
         // Read at once, before the round trip that tells whose window it is.
@@ -261,7 +273,9 @@ double median(std::vector<double> values) {
 }
 
 int usage() {
-    std::fputs("usage: startup_bench [--runs N] [--log FILE] [--each] NAME=PROGRAM...\n", stderr);
+    std::fputs("usage: startup_bench [--runs N] [--log FILE] [--each] [--wine LOADER] "
+               "NAME=PROGRAM...\n",
+               stderr);
     return 2;
 }
 
@@ -271,6 +285,7 @@ int main(int argc, char* argv[]) {
     int runs = 21;
     std::string log = "/dev/null";
     bool each = false;
+    std::string loader;
     std::vector<Program> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -280,6 +295,8 @@ int main(int argc, char* argv[]) {
             log = argv[++i];
         } else if (arg == "--each") {
             each = true;
+        } else if (arg == "--wine" && i + 1 < argc) {
+            loader = argv[++i];
         } else if (const auto eq = arg.find('='); eq != std::string::npos && eq > 0) {
             programs.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, {}, {}});
         } else {
@@ -298,7 +315,7 @@ int main(int argc, char* argv[]) {
         Display display;
         // One start each first, unrecorded, so that every measured start finds the files cached.
         for (Program& program : programs) {
-            measure(display, program, outputFd, each);
+            measure(display, program, loader, outputFd, each);
             program.milliseconds.clear();
             program.rssKiB.clear();
             program.cpuMilliseconds.clear();
@@ -306,7 +323,7 @@ int main(int argc, char* argv[]) {
         // In turn, so that whatever else the machine does falls on all programs alike.
         for (int run = 0; run < runs; ++run) {
             for (Program& program : programs) {
-                measure(display, program, outputFd, each);
+                measure(display, program, loader, outputFd, each);
             }
         }
         ::close(outputFd);

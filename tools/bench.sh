@@ -2,9 +2,17 @@
 # Installs what is missing, builds the program and its benchmarks into build-bench/ (or
 # $BENCH_BUILD_DIR), runs every benchmark and prints a table of the figures. BENCH_RUNS sets
 # how often each program is started (at least 20; 41 by default).
+#
+# The Windows start-up is measured too, under wine on the same X server: kelvore.exe cross-built
+# into build-bench-windows/ (or $BENCH_WINDOWS_BUILD_DIR) and installed as the zip holds it, beside
+# a minimal Qt program built with the same mingw-w64 against the same Qt DLLs. That needs Qt for
+# Windows, which tools/windows-qt.sh builds into its cache first if it is not there yet.
+# BENCH_WINDOWS=0 leaves the Windows start-up out.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
+windows_build=${BENCH_WINDOWS_BUILD_DIR:-$root/build-bench-windows}
+windows=${BENCH_WINDOWS:-1}
 runs=${BENCH_RUNS:-41}
 if [ "$runs" -lt 20 ]; then
     echo "BENCH_RUNS must be at least 20" >&2
@@ -20,6 +28,19 @@ BUILD_DIR="$build" "$root/tools/build.sh" -DKELVORE_BUILD_BENCH=ON -DKELVORE_BUI
     cat "$build/bench-build.log" >&2
     exit 1
 }
+if [ "$windows" = 1 ]; then
+    mkdir -p "$windows_build"
+    "$root/tools/windows-build.sh" "$windows_build" -DKELVORE_BUILD_TESTS=OFF \
+        -DKELVORE_BUILD_BENCH=ON >"$windows_build/bench-build.log" 2>&1 || {
+        cat "$windows_build/bench-build.log" >&2
+        exit 1
+    }
+    # The zip's folder as CPack fills it, stripped, with the yardstick beside kelvore.exe.
+    app=$windows_build/app
+    rm -rf "$app"
+    cmake --install "$windows_build" --prefix "$app" --strip >/dev/null
+    x86_64-w64-mingw32-strip -o "$app/minimal_window.exe" "$windows_build/bench/minimal_window.exe"
+fi
 
 # One X server for the whole start-up benchmark, on a display number it picks itself from the
 # free ones, reachable only through its local socket; no session bus, as on a CI machine.
@@ -44,6 +65,21 @@ fail() {
         "kelvore=$build/kelvore" "minimal=$build/bench/minimal_window"
 ) >"$work/startup.out" 2>"$work/startup.err" || fail startup
 
+if [ "$windows" = 1 ]; then
+    (
+        source "$root/tests/windows/wine-env.sh"
+        "$KELVORE_WINE" --version >"$work/wine-version"
+        export WINEPREFIX=$windows_build/wineprefix
+        "$root/tests/windows/wine-prefix.sh" "$WINEPREFIX"
+        # One wineserver for every start, as on a desktop where wine runs already; the first,
+        # unrecorded start brings up wine's own services.
+        "$KELVORE_WINESERVER" -p
+        trap '"$KELVORE_WINESERVER" -k' EXIT
+        "$build/bench/startup_bench" --runs "$runs" --log "$work/windows-programs.log" \
+            --wine "$KELVORE_WINE" "kelvore=$app/kelvore.exe" "minimal=$app/minimal_window.exe"
+    ) >"$work/windows.out" 2>"$work/windows.err" || fail windows
+fi
+
 # Google Benchmark, five repetitions of 2000 clicks each, read from its CSV.
 QT_QPA_PLATFORM=offscreen "$build/bench/handlers_bench" \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv \
@@ -53,9 +89,13 @@ QT_QPA_PLATFORM=offscreen "$build/bench/handlers_bench" \
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 qt=$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo unknown)
 echo "Machine: $(nproc) CPUs, ${cpu:-unknown CPU}, Debian $(cat /etc/debian_version), Qt $qt"
+if [ "$windows" = 1 ]; then
+    echo "Windows: $(cat "$work/wine-version"), Qt for Windows" \
+        "$(basename "$(tail -n 1 "$windows_build/windows-qt.log")" | sed 's/^qt6-windows-//')"
+fi
 echo
 
-awk -v runs="$runs" -v work="$work" '
+awk -v runs="$runs" -v work="$work" -v windows="$windows" '
     # From Google Benchmark CSV, the median over the repetitions of a benchmark: of the mean
     # click into mean, of the median click into the result, both in microseconds.
     function clicks(file, name,    line, f) {
@@ -81,27 +121,37 @@ awk -v runs="$runs" -v work="$work" '
         close(file)
     }
     function row(what, game, reference, ratio, target) {
-        printf "| %-40s | %-12s | %-34s | %-5s | %-8s |\n", what, game, reference, ratio, target
+        printf "| %-44s | %-12s | %-34s | %-5s | %-8s |\n", what, game, reference, ratio, target
     }
     function verdict(r, limit) {
         return r <= limit ? sprintf("%.2f", r) : sprintf("%.2f!", r)
     }
-    BEGIN {
-        while ((getline line < (work "/startup.out")) > 0) {
+    # The start-up rows from the lines "NAME ms KiB cpu-ms ..." of startup_bench, each named
+    # with the prefix given.
+    function startup(file, prefix,    line, f, ms, kib, cpu) {
+        while ((getline line < file) > 0) {
             split(line, f, " ")
             ms[f[1]] = f[2]; kib[f[1]] = f[3]; cpu[f[1]] = f[4]
         }
-        row("what", "kelvore", "reference", "ratio", "target")
-        row("----", "----", "----", "----", "----")
-        row("start-up until mapped, median of " runs, sprintf("%.1f ms", ms["kelvore"]),
+        close(file)
+        row(prefix "start-up until mapped, median of " runs, sprintf("%.1f ms", ms["kelvore"]),
             sprintf("%.1f ms (minimal Qt window)", ms["minimal"]),
             verdict(ms["kelvore"] / ms["minimal"], 1.10), "<= 1.10")
-        row("CPU time until mapped, median", sprintf("%.1f ms", cpu["kelvore"]),
+        row(prefix "CPU time until mapped, median", sprintf("%.1f ms", cpu["kelvore"]),
             sprintf("%.1f ms (minimal Qt window)", cpu["minimal"]),
             sprintf("%.2f", cpu["kelvore"] / cpu["minimal"]), "")
-        row("resident memory when mapped, median", sprintf("%.1f MiB", kib["kelvore"] / 1024),
+        row(prefix "resident memory when mapped, median",
+            sprintf("%.1f MiB", kib["kelvore"] / 1024),
             sprintf("%.1f MiB (minimal Qt window)", kib["minimal"] / 1024),
             verdict(kib["kelvore"] / kib["minimal"], 1.10), "<= 1.10")
+    }
+    BEGIN {
+        row("what", "kelvore", "reference", "ratio", "target")
+        row("----", "----", "----", "----", "----")
+        startup(work "/startup.out", "")
+        if (windows == 1) {
+            startup(work "/windows.out", "wine: ")
+        }
         readPairs(work "/stopwatch.out", clock)
         row("stopwatch CalibrationOffset", sprintf("%.1f ns", clock["offset"]),
             sprintf("%.1f ns (one steady_clock::now())", clock["read"]),

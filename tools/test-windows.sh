@@ -19,41 +19,14 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 started=$SECONDS
 step() { echo "== test-windows ($((SECONDS - started)) s): $*"; }
 
-"$root/tools/setup.sh"
-"$root/tools/setup.sh" "$root/tools/debian-packages-windows.txt"
-mkdir -p "$build"
-
-step "Qt for Windows (tools/windows-qt.sh)"
-if ! "$root/tools/windows-qt.sh" | tee "$build/windows-qt.log"; then
-    echo "test-windows: building Qt for Windows failed; see above or $build/windows-qt.log" >&2
-    exit 1
-fi
+step "Qt for Windows, the program and its tests, cross-built into $build"
+"$root/tools/windows-build.sh" "$build" -DKELVORE_BUILD_TESTS=ON \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine-run.sh"
 qt=$(tail -n 1 "$build/windows-qt.log")
 
-step "the program and its tests, cross-built into $build"
-cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DKELVORE_BUILD_UI=ON \
-    -DKELVORE_BUILD_TESTS=ON \
-    -DKELVORE_WINDOWS_QT="$qt" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine-run.sh"
-cmake --build "$build"
-
-# Debian's wine64 package puts its loader here; the wine package would add one on the PATH.
-export KELVORE_WINE=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
-if [ ! -x "$KELVORE_WINE" ]; then
-    KELVORE_WINE=$(command -v wine64 || command -v wine)
-    wineserver=$(command -v wineserver)
-fi
-export KELVORE_WINESERVER=$wineserver
-
+source "$root/tests/windows/wine-env.sh"
 # A session of our own: an X server on a free display, a home folder and a wine prefix under the
-# build folder, no log noise, no offer to install Mono or Gecko, and no menu entries written into
-# the desktop for what an installer puts into the Start menu.
+# build folder.
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvore-windows.XXXXXX")
 xvfb_pid=
 finish() {
@@ -61,7 +34,7 @@ finish() {
     trap - EXIT
     # Ends the wineservers of our own prefixes only, with what still runs in them.
     for prefix in "$build"/wineprefix*; do
-        [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+        [ -d "$prefix" ] && WINEPREFIX=$prefix "$KELVORE_WINESERVER" -k 2>/dev/null || true
     done
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
@@ -88,8 +61,6 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 export HOME=$work/home
 mkdir -p "$HOME"
 unset WAYLAND_DISPLAY
-export WINEDEBUG=-all WINEARCH=win64
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX=$build/wineprefix
 "$root/tests/windows/wine-prefix.sh" "$WINEPREFIX"
 

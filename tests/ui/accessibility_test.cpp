@@ -273,6 +273,44 @@ private slots:
         QCOMPARE(unnamedControls(info), QStringList());
     }
 
+    // The info window's tree as an assistive tool walks it, down and up: the window holds the
+    // frame and the logo, the frame the notice and the product name, each a static text whose
+    // name is its caption; and a point on a control leads to that control.
+    void infoWindowTree() {
+        QWidget* info = windows::openActive(&dialogs::openInfo, QStringLiteral("frmInfo"));
+        QVERIFY(info);
+        const auto children = [](QWidget* widget) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            QStringList names;
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface* child = iface->child(i);
+                names << child->object()->objectName();
+                if (child->parent()->object() != widget || iface->indexOfChild(child) != i) {
+                    names << QStringLiteral("(not led back)");
+                }
+            }
+            return names;
+        };
+        QCOMPARE(children(info), (QStringList{"Frame1", "Picture1"}));
+        QWidget* frame = child(info, "Frame1");
+        QCOMPARE(children(frame), (QStringList{"lblCopyright", "lblProductName"}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(frame)->role(), QAccessible::Border);
+        for (const char* name : {"lblCopyright", "lblProductName"}) {
+            QLabel* label = child<QLabel>(info, name);
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+            QCOMPARE(iface->role(), QAccessible::StaticText);
+            QCOMPARE(iface->text(QAccessible::Name), label->text());
+            QCOMPARE(iface->rect().topLeft(), label->mapToGlobal(QPoint(0, 0)));
+            QCOMPARE(iface->rect().size(), label->size());
+            const QPoint middle = iface->rect().center();
+            QAccessibleInterface* hit =
+                QAccessible::queryAccessibleInterface(info)->childAt(middle.x(), middle.y());
+            QVERIFY(hit);
+            QCOMPARE(hit->object(), frame);
+            QCOMPARE(hit->childAt(middle.x(), middle.y())->object(), label);
+        }
+    }
+
     // Each row's list is labelled by the item label standing in its row, from the start and
     // anew after every deal; a list with nothing chosen is named by that label too.
     void eachListIsLabelledByTheItemInItsRow() {

@@ -1,3 +1,4 @@
+#include "tests/ui/visible_text.h"
 #include "tests/ui/windows.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -162,6 +163,8 @@ private slots:
         const auto inWindow = [window](const QWidget* w) {
             return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
         };
+        const QStringList cut = visible::cutTexts(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QVERIFY(!inWindow(name).intersects(inWindow(notice)));
         QVERIFY(!inWindow(notice).intersects(inWindow(logo)));
         QVERIFY(inWindow(frame).contains(inWindow(logo)));

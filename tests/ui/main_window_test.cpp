@@ -1,5 +1,6 @@
 #include "fakes.h"
 #include "game/items.h"
+#include "tests/ui/visible_text.h"
 #include "ui/main/kelvor.h"
 #include "ui/program.h"
 #include "ui/toolkit/colours.h"
@@ -261,37 +262,30 @@ private slots:
         QTRY_VERIFY(window_.isNull());
     }
 
-    // Every text the program can show fits its control in the fonts that Qt actually resolved.
-    // On Windows those are the named font itself (under wine: wine's own "MS Sans Serif").
+    // Every text the program can show can be read whole in the fonts that Qt actually resolved:
+    // what the window shows at the start, every entry of the lists, and every status text. On
+    // Windows those fonts are the named ones themselves (under wine: wine's own "MS Sans Serif").
     void everyTextFits() {
 #ifdef Q_OS_WIN
         for (const char* name : {"lblOrun", "lblFehleranzahl", "Zeit", "Start", "cbo1"}) {
             QCOMPARE(QFontInfo(child(name)->font()).family(), QStringLiteral("MS Sans Serif"));
         }
 #endif
-        const auto fits = [](QLabel* label, const QString& text) {
-            const int need = label->fontMetrics().horizontalAdvance(text);
-            const int have = label->contentsRect().width();
-            if (need > have) {
-                qWarning("%s: \"%s\" needs %d px of %d", qPrintable(label->objectName()),
-                         qPrintable(text), need, have);
+        QStringList cut = visible::cutTexts(window_);
+        const auto show = [&cut](QLabel* label, const QString& text) {
+            const QString where = visible::labelCut(label, text);
+            if (!where.isEmpty()) {
+                cut << where;
             }
-            return need <= have;
         };
-        for (const game::Item& it : game::kItems) {
-            QVERIFY(fits(label(it.labelName.data()), toolkit::text(it.caption)));
-        }
-        QVERIFY(fits(label("lblrichtigfalsch"), QStringLiteral(" Richtig!")));
+        show(label("lblrichtigfalsch"), QStringLiteral(" Richtig!"));
         for (int errors = 1; errors <= 12; ++errors) {
-            QVERIFY(fits(label("lblFehleranzahl"), QStringLiteral(" Noch %1 Fehler").arg(errors)));
+            show(label("lblFehleranzahl"), QStringLiteral(" Noch %1 Fehler").arg(errors));
         }
-        QVERIFY(fits(label("lblFehleranzahl"), QStringLiteral(" Noch 12 Fehler ")));
-        QVERIFY(fits(label("Zeit"), QStringLiteral(" Zeit 999,99 s")));
-        QVERIFY(fits(label("Zeit"), QStringLiteral(" Zeit 999.99 s")));
-        for (const char* name : {"Start", "cmdStop", "cmdSpielregeln"}) {
-            QPushButton* b = button(name);
-            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 8 <= b->width(), name);
-        }
+        show(label("lblFehleranzahl"), QStringLiteral(" Noch 12 Fehler "));
+        show(label("Zeit"), QStringLiteral(" Zeit 999,99 s"));
+        show(label("Zeit"), QStringLiteral(" Zeit 999.99 s"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "game/rules_text.h"
+#include "tests/ui/visible_text.h"
 #include "tests/ui/windows.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -85,6 +86,28 @@ private slots:
         QCOMPARE(rect.height(), lines->visualItemRect(lines->item(0)).height());
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(lines->selectedItems(), QList<QListWidgetItem*>{item});
+    }
+
+    // The heading and every line can be read whole; the lines scroll only up and down.
+    void everyTextWhollyVisible() {
+        QWidget* window = open();
+        QVERIFY(window);
+        QStringList cut = visible::cutTexts(window);
+        // Known and not mended: wine's "MS Sans Serif" at the scale 1.5 draws the end of this
+        // line a pixel past the list's edge. Every other text stays checked; this one still
+        // fails where it is expected to, and a pass there shows too.
+        const QString known =
+            QStringLiteral("\"Gleichzeit wird die Stoppuhr mit der verbrauchten Zeit angezeigt.\"");
+        const bool knownCut =
+            cut.removeIf([&known](const QString& line) { return line.contains(known); }) > 0;
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+#ifdef Q_OS_WIN
+        if (qFuzzyCompare(window->devicePixelRatioF(), 1.5)) {
+            QEXPECT_FAIL("", "wine's MS Sans Serif at the scale 1.5 cuts one line by a pixel",
+                         Continue);
+        }
+#endif
+        QVERIFY(!knownCut);
     }
 
     // Lines 30 to 41 hold an ordinal, a tab and a name; the names start in one column.

@@ -54,6 +54,11 @@ InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     productName->setText(QStringLiteral("Lernspiel: 12 Kelvore (a.)"));
     // Auto-size: the caption decides the label's size.
     productName->adjustSize();
+    // In Arial, as Windows draws it, the caption reaches a few pixels past the frame's right
+    // edge; the window's client area still holds it. The frame's edge shows behind it: the label's
+    // back colour is the window's anyway.
+    frame->drawUnclipped(productName);
+    productName->setAutoFillBackground(false);
 
     // Created after the frame, so it lies in front of it.
     auto* picture = new toolkit::PictureBox(QStringLiteral(":/assets/logo.gif"), this);

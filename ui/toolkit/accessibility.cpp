@@ -7,6 +7,8 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -15,6 +17,64 @@ namespace toolkit {
 namespace {
 
 constexpr const char* kRoleProperty = "kelvoreAccessibleRole";
+// The frame a label stands on for assistive tools, where that is not its parent.
+constexpr const char* kFrameProperty = "kelvoreAccessibleFrame";
+
+QWidget* frameOf(const QObject* object) {
+    return object ? qobject_cast<QWidget*>(object->property(kFrameProperty).value<QObject*>())
+                  : nullptr;
+}
+
+// A widget in Qt's tree of widgets, except that a label standing on a frame other than its parent
+// is found on that frame, after the frame's own children, and no longer on its parent.
+class TreeInterface final : public QAccessibleWidget {
+public:
+    TreeInterface(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QAccessibleInterface* parent() const override {
+        if (QWidget* frame = frameOf(widget())) {
+            return QAccessible::queryAccessibleInterface(frame);
+        }
+        return QAccessibleWidget::parent();
+    }
+    int childCount() const override { return static_cast<int>(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> all = children();
+        return index >= 0 && index < all.size() ? all[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return static_cast<int>(children().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+    // A label is named by its caption, as Qt names one.
+    QString text(QAccessible::Text t) const override {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty()) {
+            if (const auto* label = qobject_cast<const QLabel*>(widget())) {
+                text = label->text();
+            }
+        }
+        return text;
+    }
+
+private:
+    QList<QAccessibleInterface*> children() const {
+        QList<QAccessibleInterface*> found;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* child = QAccessibleWidget::child(i);
+            if (child && !frameOf(child->object())) {
+                found << child;
+            }
+        }
+        if (const QWidget* container = widget()->parentWidget()) {
+            for (QObject* sibling : container->children()) {
+                if (frameOf(sibling) == widget()) {
+                    found << QAccessible::queryAccessibleInterface(sibling);
+                }
+            }
+        }
+        return found;
+    }
+};
 
 bool readByTextAndLabel() {
     return reader::kListReading == reader::ListReading::TextAndLabel;
@@ -157,8 +217,8 @@ QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
     if (object && object->isWidgetType()) {
         const QVariant role = object->property(kRoleProperty);
         if (role.isValid()) {
-            return new QAccessibleWidget(static_cast<QWidget*>(object),
-                                         static_cast<QAccessible::Role>(role.toInt()));
+            return new TreeInterface(static_cast<QWidget*>(object),
+                                     static_cast<QAccessible::Role>(role.toInt()));
         }
     }
     return nullptr;
@@ -241,6 +301,25 @@ void installAccessibleInterfaces() {
 void setAccessibleRole(QWidget* window, QAccessible::Role role) {
     installAccessibleInterfaces();
     window->setProperty(kRoleProperty, static_cast<int>(role));
+}
+
+void standOnFrame(QLabel* label, QFrame* frame) {
+    installAccessibleInterfaces();
+    label->setProperty(kFrameProperty, QVariant::fromValue<QObject*>(frame));
+    // The three whose part of the tree changes, with the roles Qt gives them.
+    label->setProperty(kRoleProperty, static_cast<int>(QAccessible::StaticText));
+    frame->setProperty(kRoleProperty, static_cast<int>(QAccessible::Border));
+    QWidget* parent = label->parentWidget();
+    if (!parent->property(kRoleProperty).isValid()) {
+        parent->setProperty(kRoleProperty, static_cast<int>(QAccessible::Client));
+    }
+    // Qt makes an interface at the first change of a name or a text and keeps it; the next
+    // query makes these anew.
+    for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(frame), parent}) {
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget)) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        }
+    }
 }
 
 void readCurrentItemOnFocus(QAbstractItemView* view) {

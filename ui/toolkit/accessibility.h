@@ -5,6 +5,8 @@
 #include <QString>
 
 class QAbstractItemView;
+class QFrame;
+class QLabel;
 class QWidget;
 
 // What assistive tools are told beyond what Qt tells them by itself.
@@ -17,6 +19,11 @@ void installAccessibleInterfaces();
 // Gives a top-level widget the role a screen reader reads it by, e.g. a dialog. Qt reports a
 // plain QWidget window as a mere filler. Call it before the widget is first shown.
 void setAccessibleRole(QWidget* window, QAccessible::Role role);
+
+// Has assistive tools find the label as a child of the frame, after the frame's own children,
+// although Qt parents it elsewhere (ClickFrame::drawUnclipped). Call it before either is first
+// shown.
+void standOnFrame(QLabel* label, QFrame* frame);
 
 // Has a screen reader read the view's current item whenever the view gets the focus. Qt reports
 // the item's focus before the view's, and a reader then reads the view alone.

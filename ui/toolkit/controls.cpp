@@ -152,6 +152,16 @@ void ChoiceList::speak(bool withLabel) {
 
 ClickFrame::ClickFrame(QWidget* parent) : QFrame(parent) {}
 
+void ClickFrame::drawUnclipped(QLabel* label) {
+    const QPoint at = pos() + label->pos();
+    const bool hidden = label->isHidden();
+    label->setParent(parentWidget());
+    label->move(at);
+    label->raise();
+    label->setHidden(hidden);
+    standOnFrame(label, this);
+}
+
 void ClickFrame::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();

@@ -91,6 +91,11 @@ class ClickFrame : public QFrame {
 public:
     explicit ClickFrame(QWidget* parent = nullptr);
 
+    // Lets a label on the frame draw past the frame's edge, where Qt would clip it: the label
+    // moves to the frame's own container, to the same place, in front of the frame. A click on it
+    // is still not the frame's, and assistive tools still find it on the frame.
+    void drawUnclipped(QLabel* label);
+
 signals:
     void clicked();
 

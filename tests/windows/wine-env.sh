@@ -1,0 +1,16 @@
+# shellcheck shell=bash
+# The wine that runs the Windows programs here, set up alike for the tests and the benchmarks.
+# Sourced, not run: exports KELVORE_WINE (the loader), KELVORE_WINESERVER, and a 64-bit wine with
+# no log noise, no offer to install Mono or Gecko, and no menu entries written into the desktop
+# for what an installer puts into the Start menu.
+
+# Debian's wine64 package puts its loader here; the wine package would add one on the PATH.
+KELVORE_WINE=/usr/lib/wine/wine64
+KELVORE_WINESERVER=/usr/lib/wine/wineserver64
+if [ ! -x "$KELVORE_WINE" ]; then
+    KELVORE_WINE=$(command -v wine64 || command -v wine)
+    KELVORE_WINESERVER=$(command -v wineserver)
+fi
+export KELVORE_WINE KELVORE_WINESERVER
+export WINEDEBUG=-all WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
