@@ -229,7 +229,9 @@ class Program:
         else:
             env["QT_QPA_PLATFORM"] = PLATFORM
         self.log_path = log_path
-        self._x = xdisplay.Display()
+        # A program on Wayland has no X11 windows; python-xlib cannot even open Xwayland's
+        # display, whose RandR events it mistakes for its own.
+        self._x = None if PLATFORM == "wayland" else xdisplay.Display()
         with open(log_path, "w") as log:
             self.process = subprocess.Popen(
                 [path], env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL

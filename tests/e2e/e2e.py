@@ -17,9 +17,9 @@ from Xlib import X, display as xdisplay
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 from desktop import (  # noqa: E402
-    INFO, MAIN, PLATFORM, RULES, Program, WindowManager, children, click, click_at, descendants,
-    extents, find, find_all, find_colour, has_state, key, quiet_pyatspi, related, showing, stays,
-    wait_until,
+    COMPOSITOR, INFO, MAIN, PLATFORM, RULES, Program, WindowManager, children, click, click_at,
+    descendants, extents, find, find_all, find_colour, has_state, key, quiet_pyatspi, related,
+    showing, stays, wait_until,
 )
 
 PROGRAM = os.environ.get("KELVORE_PROGRAM", "")
@@ -631,11 +631,15 @@ class WindowManagerTest(E2ETest):
 
 @unittest.skipUnless(PLATFORM == "wayland", "needs Wayland (run.sh --compositor weston)")
 class NativeWaylandTest(E2ETest):
-    """On Wayland Qt draws the title bar itself, with a maximize button on every window."""
+    """On Wayland Qt draws the title bar itself, with a maximize button on every window; the
+    compositor places the windows, and brings one to the front only on an activation request."""
 
     def test_maximize_button_leaves_the_game_running(self):
         window = self.main.window
         before = extents(window)
+        # The pointer where it will be for the second look: a compositor draws it into the screen.
+        button = extents(self.main.button("Spiel starten")).centre
+        desktop.pointer_to(*button)
         corner = find_colour(DARK_BLUE)
         # Qt's title bar: 30 pixels above the window, its buttons 18 wide, 5 apart, the close
         # button 8 from the right edge of the frame, which lies 3 right of the window.
@@ -643,11 +647,29 @@ class NativeWaylandTest(E2ETest):
         click_at(right - 18 - 5 - 9, before.y - 15)
         # A compositor that maximized the window would end the program at its next picture,
         # for not filling the screen; a button under the pointer draws one.
-        desktop.pointer_to(*extents(self.main.button("Spiel starten")).centre)
+        desktop.pointer_to(*button)
         stays(lambda: self.program.alive() and extents(window) == before,
               "the main window alive at its size", seconds=2)
         self.assertEqual(find_colour(DARK_BLUE), corner)
         self.win_by_mouse()
+
+    @unittest.skipIf(COMPOSITOR == "weston", "weston 10 offers no activation (xdg-activation)")
+    def test_a_window_chosen_again_comes_to_the_front(self):
+        main = self.main.window
+        for name, choose in ((INFO, lambda: self.main.menu("Info")),
+                             (RULES, lambda: click(self.main.button("Spielregeln")))):
+            choose()
+            window = self.program.window(name)
+            wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{name!r} active")
+            # A click on the main window's background, wherever the other windows leave it.
+            spot = wait_until(lambda: find_colour(DARK_BLUE), "the main window on the screen")
+            click_at(spot[0] + 50, spot[1])
+            wait_until(lambda: has_state(main, pyatspi.STATE_ACTIVE)
+                       and not has_state(window, pyatspi.STATE_ACTIVE), "the main window active")
+            # Chosen by mouse, as it lies behind.
+            choose()
+            wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE)
+                       and not has_state(main, pyatspi.STATE_ACTIVE), f"{name!r} active again")
 
 
 class QuitTest(E2ETest):

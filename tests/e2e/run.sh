@@ -3,11 +3,11 @@
 # bus of their own, and with --wm a window manager or with --compositor a Wayland compositor nested
 # in the X server, runs e2e.py there, and stops them all again, whatever happens.
 #
-#   tests/e2e/run.sh [--wm metacity|xfwm4|openbox | --compositor mutter|weston] PROGRAM
-#                    SCREENSHOT_FOLDER [unittest arguments]
+#   tests/e2e/run.sh [--wm metacity|xfwm4|openbox | --compositor mutter|weston [--wayland]]
+#                    PROGRAM SCREENSHOT_FOLDER [unittest arguments]
 #
-# Under mutter the program chooses its platform itself, as in a GNOME Wayland session; under
-# weston it runs on Wayland itself (QT_QPA_PLATFORM=wayland).
+# Under mutter the program chooses its platform itself, as in a GNOME Wayland session, unless
+# --wayland puts it on Wayland itself (QT_QPA_PLATFORM=wayland), as it always is under weston.
 #
 # e2e.py starts PROGRAM for each test, drives it with real mouse and key events (xdotool) and
 # reads what it shows through the accessibility bus (pyatspi); it saves a screenshot of each
@@ -27,10 +27,14 @@ case ${1:-} in
     compositor=$2
     platform=$([ "$2" = weston ] && echo wayland || echo chosen)
     shift 2
+    if [ "${1:-}" = --wayland ]; then
+        platform=wayland
+        shift
+    fi
     ;;
 esac
 if [ $# -lt 2 ]; then
-    echo "usage: $0 [--wm NAME | --compositor NAME] PROGRAM SCREENSHOT_FOLDER [unittest arguments]" >&2
+    echo "usage: $0 [--wm NAME | --compositor NAME [--wayland]] PROGRAM SCREENSHOT_FOLDER [unittest arguments]" >&2
     exit 2
 fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

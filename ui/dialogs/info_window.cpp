@@ -110,8 +110,7 @@ void openInfo() {
     // A window manager may offer to minimize it even so; it comes back without a task bar.
     info->setWindowState(info->windowState() & ~Qt::WindowMinimized);
     info->show();
-    info->raise();
-    info->activateWindow();
+    toolkit::bringToFront(info);
 }
 
 } // namespace dialogs

@@ -62,8 +62,7 @@ void openRules() {
     }
     rules->setWindowState(rules->windowState() & ~Qt::WindowMinimized);
     rules->show();
-    rules->raise();
-    rules->activateWindow();
+    toolkit::bringToFront(rules);
 }
 
 } // namespace dialogs

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #ifdef KELVORE_WAYLAND
+#include "ui/toolkit/wayland_activation.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <QWindow>
@@ -122,6 +123,23 @@ void refuseMaximize(QWidget* window) {
     });
 #else
     Q_UNUSED(window);
+#endif
+}
+
+void bringToFront(QWidget* window) {
+    window->raise();
+#ifdef KELVORE_WAYLAND
+    // Qt's own request on Wayland goes with a click's release, which GNOME's compositor refuses.
+    if (wayland::activate(window->windowHandle())) {
+        return;
+    }
+#endif
+    window->activateWindow();
+}
+
+void followPresses() {
+#ifdef KELVORE_WAYLAND
+    wayland::followPresses();
 #endif
 }
 
