@@ -27,7 +27,7 @@ Kelvor* openMainWindow(const Services& services) {
     window->layout()->activate();
     toolkit::placeClientArea(window, 2895, 2310, window->centralWidget()->y());
     toolkit::refuseMaximize(window);
-    toolkit::followPresses();
+    toolkit::followUserInput();
     window->show();
     return window;
 }

@@ -85,6 +85,8 @@ TIME = re.compile(r"^ Zeit (\d+)[.,](\d\d) s$")
 # list are content, not controls.
 # The main window's background, &H00400000&.
 DARK_BLUE = (0x00, 0x00, 0x40)
+# The names' labels, &H0000FFFF&.
+YELLOW = (0xFF, 0xFF, 0x00)
 
 CONTROL_ROLES = {"push button", "label", "image", "combo box", "list", "menu item", "frame"}
 
@@ -656,13 +658,16 @@ class NativeWaylandTest(E2ETest):
     @unittest.skipIf(COMPOSITOR == "weston", "weston 10 offers no activation (xdg-activation)")
     def test_a_window_chosen_again_comes_to_the_front(self):
         main = self.main.window
+        # The menu's entry is clicked in a pop-up that is gone when the window is chosen.
         for name, choose in ((INFO, lambda: self.main.menu("Info")),
-                             (RULES, lambda: click(self.main.button("Spielregeln")))):
+                             (RULES, lambda: click(self.main.button("Spielregeln"))),
+                             (RULES, lambda: self.main.menu("Spiel", "Spielregeln"))):
             choose()
             window = self.program.window(name)
             wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{name!r} active")
-            # A click on the main window's background, wherever the other windows leave it.
-            spot = wait_until(lambda: find_colour(DARK_BLUE), "the main window on the screen")
+            # A click on a name, the one colour that only the main window shows, wherever the
+            # other windows leave it.
+            spot = wait_until(lambda: find_colour(YELLOW), "a name on the screen")
             click_at(spot[0] + 50, spot[1])
             wait_until(lambda: has_state(main, pyatspi.STATE_ACTIVE)
                        and not has_state(window, pyatspi.STATE_ACTIVE), "the main window active")

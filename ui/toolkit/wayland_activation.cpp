@@ -9,6 +9,7 @@
 #include <cstring>
 #include <qpa/qplatformnativeinterface.h>
 #include <unistd.h>
+#include <utility>
 #include <wayland-client.h>
 
 namespace toolkit::wayland {
@@ -41,46 +42,54 @@ wl_surface* liveSurface(wl_surface* surface) {
 // The seat's pointer and keyboard, a second time beside Qt's. Their proxies stay on the
 // display's default queue, which Qt dispatches on the main thread, so these listeners run in
 // order with Qt's own and nothing piles up between two activations.
-class Presses {
+class UserInput {
 public:
-    explicit Presses(wl_display* display) : display_(display) {
+    explicit UserInput(wl_display* display) : display_(display) {
         wl_registry_add_listener(wl_display_get_registry(display), &registryListener, this);
         wl_display_flush(display);
     }
 
     bool activate(QWindow* window) {
-        wl_surface* target = surfaceOf(window);
-        if (!activation_ || !seat_ || !pressed_ || !target || !window->isExposed()) {
+        if (!activation_ || !seat_ || !surfaceOf(window) || !window->isExposed()) {
             return false;
         }
-        // GNOME's compositor wants the surface that took the press, while the pointer or the
-        // keyboard focus is still in it.
-        wl_surface* from = liveSurface(pressSurface_);
-        if (!from) {
-            from = surfaceOf(QGuiApplication::focusWindow());
+        if (liveSurface(inputSurface_)) {
+            requestToken(window);
+        } else {
+            // Chosen in a menu, which has closed: the keyboard focus comes back to a window of
+            // the program at once, and its serial serves as well.
+            waiting_ = window;
         }
-        xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(activation_);
-        xdg_activation_token_v1_add_listener(token, &tokenListener,
-                                             new Request{this, QPointer<QWindow>(window)});
-        xdg_activation_token_v1_set_serial(token, serial_, seat_);
-        if (from) {
-            xdg_activation_token_v1_set_surface(token, from);
-        }
-        xdg_activation_token_v1_commit(token);
-        wl_display_flush(display_);
         return true;
     }
 
 private:
     struct Request {
-        Presses* presses;
+        UserInput* owner;
         QPointer<QWindow> window;
     };
 
-    void pressed(std::uint32_t serial, wl_surface* surface) {
+    // GNOME's compositor wants the serial of a press or of a keyboard focus, together with the
+    // surface that got it while the pointer or the focus is still there.
+    void requestToken(QWindow* window) {
+        xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(activation_);
+        xdg_activation_token_v1_add_listener(token, &tokenListener,
+                                             new Request{this, QPointer<QWindow>(window)});
+        xdg_activation_token_v1_set_serial(token, serial_, seat_);
+        xdg_activation_token_v1_set_surface(token, inputSurface_);
+        xdg_activation_token_v1_commit(token);
+        wl_display_flush(display_);
+    }
+
+    // A press of a key or a button, or the keyboard focus coming to a surface.
+    void took(std::uint32_t serial, wl_surface* surface, bool focus) {
         serial_ = serial;
-        pressSurface_ = surface;
-        pressed_ = true;
+        inputSurface_ = surface;
+        // A press is the user's next step; only the focus returning completes the last one.
+        const QPointer<QWindow> waiting = std::exchange(waiting_, nullptr);
+        if (focus && waiting && surfaceOf(waiting) && liveSurface(surface)) {
+            requestToken(waiting);
+        }
     }
 
     void capabilities(std::uint32_t caps) {
@@ -104,7 +113,7 @@ private:
         }
     }
 
-    static Presses* self(void* data) { return static_cast<Presses*>(data); }
+    static UserInput* self(void* data) { return static_cast<UserInput*>(data); }
 
     static const wl_registry_listener registryListener;
     static const wl_seat_listener seatListener;
@@ -120,38 +129,39 @@ private:
     // The program's surfaces that have the pointer and the keyboard focus now.
     wl_surface* pointerSurface_ = nullptr;
     wl_surface* keyboardSurface_ = nullptr;
-    // The latest press, and the surface it went to; the surface may be gone since.
+    // The latest input, and the surface it went to; the surface may be gone since.
     std::uint32_t serial_ = 0;
-    wl_surface* pressSurface_ = nullptr;
-    bool pressed_ = false;
+    wl_surface* inputSurface_ = nullptr;
+    // The window to bring to the front once the keyboard focus is back.
+    QPointer<QWindow> waiting_;
 };
 
 // Version 1 of the seat: its pointer and keyboard send no event that a later version added.
-const wl_registry_listener Presses::registryListener = {
+const wl_registry_listener UserInput::registryListener = {
     .global =
         [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
            std::uint32_t) {
-            Presses* presses = self(data);
-            if (!presses->seat_ && std::strcmp(interface, wl_seat_interface.name) == 0) {
-                presses->seat_ =
+            UserInput* owner = self(data);
+            if (!owner->seat_ && std::strcmp(interface, wl_seat_interface.name) == 0) {
+                owner->seat_ =
                     static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-                wl_seat_add_listener(presses->seat_, &seatListener, presses);
-            } else if (!presses->activation_ &&
+                wl_seat_add_listener(owner->seat_, &seatListener, owner);
+            } else if (!owner->activation_ &&
                        std::strcmp(interface, xdg_activation_v1_interface.name) == 0) {
-                presses->activation_ = static_cast<xdg_activation_v1*>(
+                owner->activation_ = static_cast<xdg_activation_v1*>(
                     wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
             }
         },
     .global_remove = [](void*, wl_registry*, std::uint32_t) {},
 };
 
-const wl_seat_listener Presses::seatListener = {
+const wl_seat_listener UserInput::seatListener = {
     .capabilities = [](void* data, wl_seat*,
                        std::uint32_t caps) { self(data)->capabilities(caps); },
     .name = [](void*, wl_seat*, const char*) {},
 };
 
-const wl_pointer_listener Presses::pointerListener = [] {
+const wl_pointer_listener UserInput::pointerListener = [] {
     // Value-initialised: an event the bound version never sends has no handler.
     wl_pointer_listener listener{};
     listener.enter = [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t,
@@ -166,7 +176,7 @@ const wl_pointer_listener Presses::pointerListener = [] {
     listener.button = [](void* data, wl_pointer*, std::uint32_t serial, std::uint32_t,
                          std::uint32_t, std::uint32_t state) {
         if (state == WL_POINTER_BUTTON_STATE_PRESSED) {
-            self(data)->pressed(serial, self(data)->pointerSurface_);
+            self(data)->took(serial, self(data)->pointerSurface_, false);
         }
     };
     listener.axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {
@@ -174,14 +184,16 @@ const wl_pointer_listener Presses::pointerListener = [] {
     return listener;
 }();
 
-const wl_keyboard_listener Presses::keyboardListener = [] {
+const wl_keyboard_listener UserInput::keyboardListener = [] {
     // Value-initialised: an event the bound version never sends has no handler.
     wl_keyboard_listener listener{};
     listener.keymap = [](void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t) {
         ::close(fd);
     };
-    listener.enter = [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
+    listener.enter = [](void* data, wl_keyboard*, std::uint32_t serial, wl_surface* surface,
+                        wl_array*) {
         self(data)->keyboardSurface_ = surface;
+        self(data)->took(serial, surface, true);
     };
     listener.leave = [](void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
         self(data)->keyboardSurface_ = nullptr;
@@ -189,7 +201,7 @@ const wl_keyboard_listener Presses::keyboardListener = [] {
     listener.key = [](void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t,
                       std::uint32_t state) {
         if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
-            self(data)->pressed(serial, self(data)->keyboardSurface_);
+            self(data)->took(serial, self(data)->keyboardSurface_, false);
         }
     };
     listener.modifiers = [](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
@@ -198,26 +210,26 @@ const wl_keyboard_listener Presses::keyboardListener = [] {
     return listener;
 }();
 
-const xdg_activation_token_v1_listener Presses::tokenListener = {
+const xdg_activation_token_v1_listener UserInput::tokenListener = {
     .done =
         [](void* data, xdg_activation_token_v1* token, const char* name) {
             auto* request = static_cast<Request*>(data);
             // The window may have closed while the compositor made the token.
             if (wl_surface* target = surfaceOf(request->window)) {
-                xdg_activation_v1_activate(request->presses->activation_, name, target);
-                wl_display_flush(request->presses->display_);
+                xdg_activation_v1_activate(request->owner->activation_, name, target);
+                wl_display_flush(request->owner->display_);
             }
             xdg_activation_token_v1_destroy(token);
             delete request;
         },
 };
 
-Presses* presses = nullptr;
+UserInput* userInput = nullptr;
 
 } // namespace
 
-void followPresses() {
-    if (presses || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+void followUserInput() {
+    if (userInput || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         return;
     }
     auto* display = static_cast<wl_display*>(
@@ -225,12 +237,12 @@ void followPresses() {
             QByteArrayLiteral("wl_display")));
     if (display) {
         // It lives as long as the connection, which ends with the process.
-        presses = new Presses(display);
+        userInput = new UserInput(display);
     }
 }
 
 bool activate(QWindow* window) {
-    return presses && presses->activate(window);
+    return userInput && userInput->activate(window);
 }
 
 } // namespace toolkit::wayland

@@ -137,9 +137,9 @@ void bringToFront(QWidget* window) {
     window->activateWindow();
 }
 
-void followPresses() {
+void followUserInput() {
 #ifdef KELVORE_WAYLAND
-    wayland::followPresses();
+    wayland::followUserInput();
 #endif
 }
 

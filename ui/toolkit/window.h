@@ -23,12 +23,12 @@ void keepOffTaskBar(QWidget* window);
 void refuseMaximize(QWidget* window);
 
 // Brings the shown window in front of the program's other windows, with the keyboard focus. A
-// Wayland compositor allows that only for the user's latest press of a key or button in the
-// program, which the program knows from the moment followPresses() ran.
+// Wayland compositor allows that only for the user's latest input in the program, which the
+// program knows from the moment followUserInput() ran.
 void bringToFront(QWidget* window);
 
-// On Wayland, starts following the user's presses for bringToFront(); call it once before the
+// On Wayland, starts following the user's input for bringToFront(); call it once before the
 // first window shows. Elsewhere it does nothing.
-void followPresses();
+void followUserInput();
 
 } // namespace toolkit
