@@ -10,6 +10,7 @@ import re
 import sys
 import time
 import unittest
+from typing import Callable
 
 import pyatspi
 from Xlib import X, display as xdisplay
@@ -172,6 +173,21 @@ class MainWindow:
             click(item)
 
 
+def repeat_lost_clicks(clicks: Callable[[], None], effect: Callable[[], object], what: str,
+                       attempts: int = 3) -> None:
+    """Clicks until the effect shows. Nested mutter takes a pointer move in late on a busy
+    machine (see desktop.click_at), and a click then goes where the pointer was before; whatever
+    the clicks are to show must show after one of the attempts that lands."""
+    for attempt in range(1, attempts + 1):
+        try:
+            clicks()
+            wait_until(effect, what, timeout=5)
+            return
+        except AssertionError:
+            if attempt == attempts:
+                raise
+
+
 class E2ETest(unittest.TestCase):
     """Starts the program afresh for every test and stops it afterwards."""
 
@@ -192,8 +208,16 @@ class E2ETest(unittest.TestCase):
         and sets the place of AT-SPI's (0, 0) from it."""
         desktop.origin[:] = [0, 0]
         self.addCleanup(lambda: desktop.origin.__setitem__(slice(None), [0, 0]))
+        # mutter may show a new window for a moment in the screen's corner before it places it:
+        # the place counts once three looks in a row agree.
+        seen = []
+
+        def at_rest():
+            seen.append(find_colour(DARK_BLUE))
+            return seen[-1] if seen[-1] and seen[-3:] == [seen[-1]] * 3 else None
+
+        corner = wait_until(at_rest, "the main window at rest on the screen")
         bar = extents(find(self.main.window, "menu bar"))
-        corner = wait_until(lambda: find_colour(DARK_BLUE), "the main window on the screen")
         desktop.origin[:] = [corner[0] - bar.x, corner[1] - bar.y - bar.height]
 
     def stop_program(self):
@@ -658,23 +682,25 @@ class NativeWaylandTest(E2ETest):
     @unittest.skipIf(COMPOSITOR == "weston", "weston 10 offers no activation (xdg-activation)")
     def test_a_window_chosen_again_comes_to_the_front(self):
         main = self.main.window
+
+        def active(window, other) -> bool:
+            return (has_state(window, pyatspi.STATE_ACTIVE)
+                    and not has_state(other, pyatspi.STATE_ACTIVE))
+
         # The menu's entry is clicked in a pop-up that is gone when the window is chosen.
         for name, choose in ((INFO, lambda: self.main.menu("Info")),
                              (RULES, lambda: click(self.main.button("Spielregeln"))),
                              (RULES, lambda: self.main.menu("Spiel", "Spielregeln"))):
-            choose()
+            repeat_lost_clicks(choose, lambda: self.program.windows(name), f"{name!r} open")
             window = self.program.window(name)
-            wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{name!r} active")
+            wait_until(lambda: active(window, main), f"{name!r} active")
             # A click on a name, the one colour that only the main window shows, wherever the
             # other windows leave it.
             spot = wait_until(lambda: find_colour(YELLOW), "a name on the screen")
-            click_at(spot[0] + 50, spot[1])
-            wait_until(lambda: has_state(main, pyatspi.STATE_ACTIVE)
-                       and not has_state(window, pyatspi.STATE_ACTIVE), "the main window active")
+            repeat_lost_clicks(lambda: click_at(spot[0] + 50, spot[1]),
+                               lambda: active(main, window), "the main window active")
             # Chosen by mouse, as it lies behind.
-            choose()
-            wait_until(lambda: has_state(window, pyatspi.STATE_ACTIVE)
-                       and not has_state(main, pyatspi.STATE_ACTIVE), f"{name!r} active again")
+            repeat_lost_clicks(choose, lambda: active(window, main), f"{name!r} active again")
 
 
 class QuitTest(E2ETest):
