@@ -15,13 +15,13 @@ private slots:
         QTest::addColumn<QList<int>>("sizes");
         QTest::addColumn<int>("pixels");
         QTest::addColumn<int>("nearest");
-        // Wine's and Windows' "MS Sans Serif": cell heights 13, 16, 20, 24, 29 and 37.
-        const QList<int> sans{13, 16, 20, 24, 29, 37};
+        // Wine's "MS Sans Serif", whose cell heights GDI lists in this order.
+        const QList<int> sans{13, 16, 20};
         QTest::newRow("8.25 pt, below every size") << sans << 11 << 13;
         QTest::newRow("12 pt, a size of its own") << sans << 16 << 16;
         QTest::newRow("13.5 pt, a smaller size counts a pixel further off") << sans << 18 << 20;
         QTest::newRow("a smaller size nearer still") << sans << 17 << 16;
-        QTest::newRow("above every size") << sans << 40 << 37;
+        QTest::newRow("above every size") << sans << 24 << 20;
         QTest::newRow("the first of equals, larger") << QList<int>{17, 14, 13} << 15 << 17;
         QTest::newRow("the first of equals, smaller") << QList<int>{13, 14, 17} << 15 << 14;
         QTest::newRow("a scalable font, no sizes") << QList<int>{} << 11 << 11;
