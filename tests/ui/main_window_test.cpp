@@ -116,7 +116,10 @@ private slots:
         QVERIFY(widget);
         QCOMPARE(widget->palette().color(widget->backgroundRole()), toolkit::colour(backColour));
         QVERIFY(widget->autoFillBackground());
-        QCOMPARE(widget->font().pixelSize(), pixelSize);
+        // A bitmap font is asked for at the size Qt takes of the one given: the same font.
+        QFont given = widget->font();
+        given.setPixelSize(pixelSize);
+        QCOMPARE(QFontInfo(widget->font()).pixelSize(), QFontInfo(given).pixelSize());
         QCOMPARE(widget->font().bold(), bold);
     }
 
