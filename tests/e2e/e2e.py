@@ -590,8 +590,16 @@ class WindowManagerTest(E2ETest):
         places = {MAIN: ("push button", "Spiel starten", 2895 + 5640, 2310 + 5520),
                   RULES: ("list", "Spielregeln", 4185 + 120, 2760 + 840)}
         for name, (role_name, control, left, top) in places.items():
-            rect = extents(find(self.program.window(name), role_name, control))
-            self.assertEqual((rect.x, rect.y), (left // 15, top // 15), f"{control!r} in {name!r}")
+            acc = find(self.program.window(name), role_name, control)
+            place = (left // 15, top // 15)
+            # Qt learns where its window stands from the window manager's notices, which on a
+            # busy machine can come after the window shows.
+            try:
+                wait_until(lambda: (extents(acc).x, extents(acc).y) == place,
+                           f"{control!r} at {place}")
+            except AssertionError:
+                rect = extents(acc)
+                self.assertEqual((rect.x, rect.y), place, f"{control!r} in {name!r}")
         # The info window centred on the screen: see test_task_bar_lists_main_and_rules_window.
 
     def test_maximize_request(self):
