@@ -67,7 +67,7 @@ private slots:
                 const auto found = environment.find(name);
                 return found == environment.end() ? std::string() : found->second;
             },
-            plugin);
+            [plugin] { return plugin; });
         QCOMPARE(QString::fromStdString(choice.platform), platform);
         if (problem.isEmpty()) {
             QCOMPARE(QString::fromStdString(choice.problem), QString());

@@ -18,7 +18,8 @@ bool waylandPluginInstalled() {
 
 } // namespace
 
-PlatformChoice choosePlatform(const Environment& environment, bool waylandPluginInstalled) {
+PlatformChoice choosePlatform(const Environment& environment,
+                              const std::function<bool()>& waylandPluginInstalled) {
     if (!environment("QT_QPA_PLATFORM").empty()) {
         return {};
     }
@@ -26,7 +27,7 @@ PlatformChoice choosePlatform(const Environment& environment, bool waylandPlugin
         return {"xcb", {}};
     }
     if (!environment("WAYLAND_DISPLAY").empty()) {
-        if (waylandPluginInstalled) {
+        if (waylandPluginInstalled()) {
             return {"wayland", {}};
         }
         return {{},
@@ -44,7 +45,7 @@ bool preparePlatform() {
 #ifdef Q_OS_LINUX
     const PlatformChoice choice =
         choosePlatform([](const char* name) { return qEnvironmentVariable(name).toStdString(); },
-                       waylandPluginInstalled());
+                       waylandPluginInstalled);
     if (!choice.problem.empty()) {
         std::fputs(choice.problem.c_str(), stderr);
         return false;

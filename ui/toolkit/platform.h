@@ -20,8 +20,10 @@ using Environment = std::function<std::string(const char* name)>;
 // X server is reachable (DISPLAY, which GNOME and Plasma sessions provide through Xwayland) the
 // program runs on it: there the window manager honours the windows' fixed places, sizes and
 // title-bar buttons, which a Wayland compositor leaves to itself. A Wayland session without an X
-// server needs Qt's Wayland plugin. Without any display there is only the problem to tell.
-PlatformChoice choosePlatform(const Environment& environment, bool waylandPluginInstalled);
+// server needs Qt's Wayland plugin, asked for only then. Without any display there is only the
+// problem to tell.
+PlatformChoice choosePlatform(const Environment& environment,
+                              const std::function<bool()>& waylandPluginInstalled);
 
 // Chooses the platform for this process and sets it for Qt; call it before the application
 // object is built. Returns false after writing the problem to the standard error output.
