@@ -5,7 +5,7 @@
 #include "game/items.h"
 #include "game/play.h"
 #include "ui/main/kelvor.h"
-#include "ui/program.h"
+#include "ui/app/program.h"
 
 #include <QApplication>
 #include <QPushButton>

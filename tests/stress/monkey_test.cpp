@@ -11,7 +11,7 @@
 #include "game/items.h"
 #include "tests/ui/windows.h"
 #include "ui/main/kelvor.h"
-#include "ui/program.h"
+#include "ui/app/program.h"
 #include "ui/toolkit/twips.h"
 
 #include <QAbstractItemView>

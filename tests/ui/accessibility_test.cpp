@@ -3,7 +3,7 @@
 #include "tests/ui/windows.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/main/kelvor.h"
-#include "ui/program.h"
+#include "ui/app/program.h"
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/locale.h"

@@ -2,7 +2,7 @@
 #include "game/items.h"
 #include "tests/ui/visible_text.h"
 #include "ui/main/kelvor.h"
-#include "ui/program.h"
+#include "ui/app/program.h"
 #include "ui/toolkit/colours.h"
 #include "ui/toolkit/locale.h"
 #include "ui/toolkit/twips.h"

@@ -1,4 +1,4 @@
-#include "ui/toolkit/platform.h"
+#include "ui/desktop/platform.h"
 
 #include <QTest>
 #include <map>

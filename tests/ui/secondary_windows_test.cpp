@@ -1,6 +1,6 @@
 #include "tests/ui/windows.h"
 #include "ui/main/kelvor.h"
-#include "ui/program.h"
+#include "ui/app/program.h"
 
 #include <QAction>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/twips.h"
-#include "ui/toolkit/window.h"
+#include "ui/desktop/window.h"
 
 #include <QApplication>
 #include <QKeyEvent>

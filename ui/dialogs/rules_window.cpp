@@ -6,7 +6,7 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/locale.h"
 #include "ui/toolkit/twips.h"
-#include "ui/toolkit/window.h"
+#include "ui/desktop/window.h"
 
 #include <QListWidget>
 #include <QPointer>

@@ -7,7 +7,7 @@
 //   game/        the game itself, plain C++: startGame() and checkAssignment() (play.h) see the
 //                window only through the board interface game::Board (board.h);
 //   timing/      the stopwatch xTimer that a start restarts and a check halts;
-//   ui/dialogs/  the rules and info windows, opened by ui/program.cpp on rulesRequested() and
+//   ui/dialogs/  the rules and info windows, opened by ui/app/program.cpp on rulesRequested() and
 //                infoRequested().
 // A click on "Fertig" reaches Kelvor::checkAssignment(), which hands the window, its stopwatch
 // and the user's number locale to game::checkAssignment(). That reads the board through

@@ -1,7 +1,7 @@
 #include "ui/toolkit/controls.h"
 
 #include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/screen_reader.h"
+#include "ui/desktop/screen_reader.h"
 #include "ui/toolkit/twips.h"
 
 #include <QAbstractItemView>

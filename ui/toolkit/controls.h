@@ -59,7 +59,7 @@ protected:
 // has the focus is reported as new text that includes the list's label, so that the reader says
 // whose choice changed; the focus sets it back to the choice alone. On Windows, where readers take
 // a drop-down's name and value instead, a change is announced in the same words
-// (ui/toolkit/screen_reader.h).
+// (ui/desktop/screen_reader.h).
 class ChoiceList : public QComboBox {
     Q_OBJECT
 public:

@@ -1,9 +1,9 @@
-#include "ui/program.h"
+#include "ui/app/program.h"
 
 #include "ui/dialogs/dialogs.h"
 #include "ui/main/kelvor.h"
 #include "ui/toolkit/locale.h"
-#include "ui/toolkit/window.h"
+#include "ui/desktop/window.h"
 
 #include <QLayout>
 

@@ -1,4 +1,4 @@
-#include "ui/toolkit/wayland_activation.h"
+#include "ui/desktop/wayland_activation.h"
 
 #include "xdg-activation-v1-client-protocol.h"
 

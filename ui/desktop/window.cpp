@@ -1,4 +1,4 @@
-#include "ui/toolkit/window.h"
+#include "ui/desktop/window.h"
 
 #include "ui/toolkit/twips.h"
 
@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #ifdef KELVORE_WAYLAND
-#include "ui/toolkit/wayland_activation.h"
+#include "ui/desktop/wayland_activation.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <QWindow>

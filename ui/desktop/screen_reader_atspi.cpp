@@ -1,6 +1,6 @@
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/screen_reader.h"
+#include "ui/desktop/screen_reader.h"
 
 #include <QAccessible>
 

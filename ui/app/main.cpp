@@ -1,5 +1,5 @@
-#include "ui/program.h"
-#include "ui/toolkit/platform.h"
+#include "ui/app/program.h"
+#include "ui/desktop/platform.h"
 
 #include <QApplication>
 
