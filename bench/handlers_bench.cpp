@@ -4,8 +4,8 @@
 // last click) happens between the timed parts.
 #include "game/items.h"
 #include "game/play.h"
-#include "ui/main/kelvor.h"
 #include "ui/app/program.h"
+#include "ui/main/kelvor.h"
 
 #include <QApplication>
 #include <QPushButton>

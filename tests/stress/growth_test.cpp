@@ -2,8 +2,8 @@
 // many live widgets as before and the process's resident memory within 1 MB.
 
 #include "tests/ui/windows.h"
-#include "ui/main/kelvor.h"
 #include "ui/app/program.h"
+#include "ui/main/kelvor.h"
 
 #include <QAction>
 #include <QFile>

@@ -10,8 +10,8 @@
 #include "fakes.h"
 #include "game/items.h"
 #include "tests/ui/windows.h"
-#include "ui/main/kelvor.h"
 #include "ui/app/program.h"
+#include "ui/main/kelvor.h"
 #include "ui/toolkit/twips.h"
 
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "tests/ui/windows.h"
+#include "ui/app/program.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/main/kelvor.h"
-#include "ui/app/program.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>

@@ -62,7 +62,7 @@ private slots:
             {"XDG_SESSION_TYPE", "wayland"},
             {"XDG_CURRENT_DESKTOP", "GNOME"},
         };
-        const toolkit::PlatformChoice choice = toolkit::choosePlatform(
+        const desktop::PlatformChoice choice = desktop::choosePlatform(
             [&](const char* name) {
                 const auto found = environment.find(name);
                 return found == environment.end() ? std::string() : found->second;

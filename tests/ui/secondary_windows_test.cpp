@@ -1,6 +1,6 @@
 #include "tests/ui/windows.h"
-#include "ui/main/kelvor.h"
 #include "ui/app/program.h"
+#include "ui/main/kelvor.h"
 
 #include <QAction>
 #include <QPointer>

@@ -1,7 +1,7 @@
-// The Windows program's stack protector with the guard of its own (ui/desktop/stack_guard_mingw.cpp): a
-// protected frame whose guard is overwritten ends the process at once with
-// STATUS_STACK_BUFFER_OVERRUN, every start draws a new guard, and libssp-0.dll is not loaded.
-// The test starts itself again for each case, as it cannot outlive its own overflow.
+// The Windows program's stack protector with the guard of its own
+// (ui/desktop/stack_guard_mingw.cpp): a protected frame whose guard is overwritten ends the process
+// at once with STATUS_STACK_BUFFER_OVERRUN, every start draws a new guard, and libssp-0.dll is not
+// loaded. The test starts itself again for each case, as it cannot outlive its own overflow.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <QApplication>
 
 int main(int /*argc*/, char* argv[]) {
-    if (!toolkit::preparePlatform()) {
+    if (!desktop::preparePlatform()) {
         return 1;
     }
     // The program takes no command line: Qt sees the program name alone.

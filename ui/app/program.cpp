@@ -1,9 +1,10 @@
 #include "ui/app/program.h"
 
+#include "ui/desktop/window.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/main/kelvor.h"
 #include "ui/toolkit/locale.h"
-#include "ui/desktop/window.h"
+#include "ui/toolkit/twips.h"
 
 #include <QLayout>
 
@@ -25,9 +26,9 @@ Kelvor* openMainWindow(const Services& services) {
     // The layout gives the menu bar its height for the window's width, which some styles make
     // taller than the bar's own size hint (the Windows style by a line).
     window->layout()->activate();
-    toolkit::placeClientArea(window, 2895, 2310, window->centralWidget()->y());
-    toolkit::refuseMaximize(window);
-    toolkit::followUserInput();
+    desktop::placeClientArea(window, toolkit::twipPoint(2895, 2310), window->centralWidget()->y());
+    desktop::refuseMaximize(window);
+    desktop::followUserInput();
     window->show();
     return window;
 }

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 #include <cstdio>
 
-namespace toolkit {
+namespace desktop {
 namespace {
 
 #ifdef Q_OS_LINUX
@@ -57,4 +57,4 @@ bool preparePlatform() {
     return true;
 }
 
-} // namespace toolkit
+} // namespace desktop

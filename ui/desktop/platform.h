@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace toolkit {
+namespace desktop {
 
 // What the program starts on, decided from the environment before Qt starts.
 struct PlatformChoice {
@@ -29,4 +29,4 @@ PlatformChoice choosePlatform(const Environment& environment,
 // object is built. Returns false after writing the problem to the standard error output.
 bool preparePlatform();
 
-} // namespace toolkit
+} // namespace desktop

@@ -1,17 +1,14 @@
 #pragma once
 
-// The platform's side of what a screen reader hears, for accessibility.cpp and controls.cpp
-// alone: screen_reader_atspi.cpp on Linux (AT-SPI, as Orca reads it), screen_reader_uia.cpp on
-// Windows (UI Automation, as NVDA and Narrator read it).
+// The platform's side of what a screen reader hears, for the toolkit's accessibility.cpp and
+// controls.cpp alone: screen_reader_atspi.cpp on Linux (AT-SPI, as Orca reads it),
+// screen_reader_uia.cpp on Windows (UI Automation, as NVDA and Narrator read it).
 
+class QObject;
+class QString;
 class QWidget;
 
-namespace toolkit {
-
-class Announcer;
-class ChoiceList;
-
-namespace reader {
+namespace desktop::reader {
 
 // How the platform's readers read a drop-down.
 enum class ListReading {
@@ -26,15 +23,16 @@ enum class ListReading {
 };
 extern const ListReading kListReading;
 
-// Speaks the announcer's message and detail.
-void announce(const Announcer& announcer);
+// Speaks a message and its detail about the window. The announcer is the accessible object whose
+// name and description are the message and the detail.
+void announce(QObject& announcer, const QWidget& window, const QString& message,
+              const QString& detail);
 
 // The focused list's choice was changed by the user; its spoken text says so.
-void choiceChanged(ChoiceList& list);
+void choiceChanged(QWidget& list, const QString& spokenText);
 
 // The window has opened and is active; the reader hears its title and its text, where it does
 // not read a dialog by itself.
 void windowOpened(QWidget& window);
 
-} // namespace reader
-} // namespace toolkit
+} // namespace desktop::reader

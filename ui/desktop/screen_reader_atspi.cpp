@@ -1,10 +1,9 @@
-#include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/controls.h"
 #include "ui/desktop/screen_reader.h"
 
 #include <QAccessible>
+#include <QWidget>
 
-namespace toolkit::reader {
+namespace desktop::reader {
 namespace {
 
 void notify(QObject* object, QAccessible::Event type) {
@@ -16,8 +15,9 @@ void notify(QObject* object, QAccessible::Event type) {
 
 const ListReading kListReading = ListReading::TextAndLabel;
 
-void announce(const Announcer& announcer) {
-    auto* object = const_cast<Announcer*>(&announcer);
+void announce(QObject& announcer, const QWidget& /*window*/, const QString& /*message*/,
+              const QString& /*detail*/) {
+    QObject* object = &announcer;
     // Readers keep names and descriptions they have read; the changes come first, so that the
     // appearance is read with the new text.
     notify(object, QAccessible::NameChanged);
@@ -25,9 +25,9 @@ void announce(const Announcer& announcer) {
     notify(object, QAccessible::ObjectShow);
 }
 
-void choiceChanged(ChoiceList& list) {
+void choiceChanged(QWidget& list, const QString& spokenText) {
     // Reported as inserted only: a reader announces a removal of selected text as such.
-    QAccessibleTextInsertEvent event(&list, 0, list.spokenText());
+    QAccessibleTextInsertEvent event(&list, 0, spokenText);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -35,4 +35,4 @@ void windowOpened(QWidget& /*window*/) {
     // Orca reads a dialog's title and labels as it becomes active.
 }
 
-} // namespace toolkit::reader
+} // namespace desktop::reader

@@ -1,5 +1,3 @@
-#include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/controls.h"
 #include "ui/desktop/screen_reader.h"
 
 #include <QAccessible>
@@ -14,7 +12,7 @@
 // Qt 6.4 hands UI Automation its own providers and a few events, but offers no way to announce a
 // message. The announcements are raised here, as UIA notifications on the host provider of the
 // window's HWND.
-namespace toolkit::reader {
+namespace desktop::reader {
 namespace {
 
 // What the program calls in uiautomationcore.dll, declared from its documented interface (the
@@ -110,20 +108,21 @@ void collectTexts(QAccessibleInterface* iface, std::vector<std::pair<QRect, QStr
 
 const ListReading kListReading = ListReading::NameAndValue;
 
-void announce(const Announcer& announcer) {
+void announce(QObject& /*announcer*/, const QWidget& window, const QString& message,
+              const QString& detail) {
     QStringList parts;
-    for (const QString& part : {announcer.message(), announcer.detail()}) {
+    for (const QString& part : {message, detail}) {
         if (!part.trimmed().isEmpty()) {
             parts << part.trimmed();
         }
     }
-    notify(*announcer.window(), parts.join(QLatin1Char(' ')), kActionCompleted, kImportantAll,
+    notify(window, parts.join(QLatin1Char(' ')), kActionCompleted, kImportantAll,
            L"kelvore.result");
 }
 
-void choiceChanged(ChoiceList& list) {
+void choiceChanged(QWidget& list, const QString& spokenText) {
     // Only the latest of a quick run of arrow keys matters.
-    notify(list, list.spokenText(), kOther, kImportantMostRecent, L"kelvore.choice");
+    notify(list, spokenText, kOther, kImportantMostRecent, L"kelvore.choice");
 }
 
 void windowOpened(QWidget& window) {
@@ -144,4 +143,4 @@ void windowOpened(QWidget& window) {
     notify(window, parts.join(QStringLiteral(", ")), kOther, kImportantAll, L"kelvore.window");
 }
 
-} // namespace toolkit::reader
+} // namespace desktop::reader

@@ -12,7 +12,7 @@
 #include <utility>
 #include <wayland-client.h>
 
-namespace toolkit::wayland {
+namespace desktop::wayland {
 namespace {
 
 wl_surface* surfaceOf(QWindow* window) {
@@ -245,4 +245,4 @@ bool activate(QWindow* window) {
     return userInput && userInput->activate(window);
 }
 
-} // namespace toolkit::wayland
+} // namespace desktop::wayland

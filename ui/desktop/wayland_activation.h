@@ -2,7 +2,7 @@
 
 class QWindow;
 
-namespace toolkit::wayland {
+namespace desktop::wayland {
 
 // A Wayland compositor lets a program bring one of its windows to the front only with an
 // activation token tied to the user's latest input in the program: a press of a key or a mouse
@@ -19,4 +19,4 @@ void followUserInput();
 // cannot be asked: no activation protocol, or the window not shown.
 bool activate(QWindow* window);
 
-} // namespace toolkit::wayland
+} // namespace desktop::wayland

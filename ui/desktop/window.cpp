@@ -1,7 +1,5 @@
 #include "ui/desktop/window.h"
 
-#include "ui/toolkit/twips.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -20,7 +18,7 @@
 #include <xcb/xcb.h>
 #endif
 
-namespace toolkit {
+namespace desktop {
 namespace {
 
 QRect screenArea(const QWidget* window) {
@@ -80,10 +78,10 @@ void takeBackMaximize(QWindow* window) {
 
 } // namespace
 
-void placeClientArea(QWidget* window, int left, int top, int aboveClient) {
+void placeClientArea(QWidget* window, QPoint clientTopLeft, int aboveClient) {
     const QPoint origin = screenArea(window).topLeft();
     // The geometry of a top-level widget excludes the frame drawn by the window manager.
-    window->setGeometry(QRect(origin + QPoint(px(left), px(top) - aboveClient), window->size()));
+    window->setGeometry(QRect(origin + clientTopLeft - QPoint(0, aboveClient), window->size()));
 }
 
 void centreOnScreen(QWidget* window) {
@@ -143,4 +141,4 @@ void followUserInput() {
 #endif
 }
 
-} // namespace toolkit
+} // namespace desktop

@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-namespace toolkit {
+namespace desktop {
 
-// Puts the top-left corner of the window's client area at the given screen position in twips.
+// Puts the top-left corner of the window's client area at the given position on its screen.
 // aboveClient is what the window shows above its client area inside the frame (a menu bar).
-void placeClientArea(QWidget* window, int left, int top, int aboveClient = 0);
+void placeClientArea(QWidget* window, QPoint clientTopLeft, int aboveClient = 0);
 
 // Centres the window's frame on the screen it is on.
 void centreOnScreen(QWidget* window);
@@ -31,4 +31,4 @@ void bringToFront(QWidget* window);
 // first window shows. Elsewhere it does nothing.
 void followUserInput();
 
-} // namespace toolkit
+} // namespace desktop

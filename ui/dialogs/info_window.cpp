@@ -1,10 +1,10 @@
+#include "ui/desktop/window.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/colours.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/twips.h"
-#include "ui/desktop/window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -71,9 +71,9 @@ InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
 
     qApp->installEventFilter(this);
     // Creates the window: where the platform knows the frame's size at all, it knows it then.
-    toolkit::keepOffTaskBar(this);
-    toolkit::refuseMaximize(this);
-    toolkit::centreOnScreen(this);
+    desktop::keepOffTaskBar(this);
+    desktop::refuseMaximize(this);
+    desktop::centreOnScreen(this);
 }
 
 bool yieldsCharacter(const QKeyEvent& key) {
@@ -110,7 +110,7 @@ void openInfo() {
     // A window manager may offer to minimize it even so; it comes back without a task bar.
     info->setWindowState(info->windowState() & ~Qt::WindowMinimized);
     info->show();
-    toolkit::bringToFront(info);
+    desktop::bringToFront(info);
 }
 
 } // namespace dialogs

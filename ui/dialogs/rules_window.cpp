@@ -1,4 +1,5 @@
 #include "game/rules_text.h"
+#include "ui/desktop/window.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/colours.h"
@@ -6,7 +7,6 @@
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/locale.h"
 #include "ui/toolkit/twips.h"
-#include "ui/desktop/window.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -48,7 +48,7 @@ QWidget* createRules() {
 
     list->setFocus();
     toolkit::readCurrentItemOnFocus(list);
-    toolkit::placeClientArea(window, 4185, 2760);
+    desktop::placeClientArea(window, toolkit::twipPoint(4185, 2760));
     return window;
 }
 
@@ -62,7 +62,7 @@ void openRules() {
     }
     rules->setWindowState(rules->windowState() & ~Qt::WindowMinimized);
     rules->show();
-    toolkit::bringToFront(rules);
+    desktop::bringToFront(rules);
 }
 
 } // namespace dialogs

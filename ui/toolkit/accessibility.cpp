@@ -1,7 +1,7 @@
 #include "ui/toolkit/accessibility.h"
 
-#include "ui/toolkit/controls.h"
 #include "ui/desktop/screen_reader.h"
+#include "ui/toolkit/controls.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleObject>
@@ -77,7 +77,7 @@ private:
 };
 
 bool readByTextAndLabel() {
-    return reader::kListReading == reader::ListReading::TextAndLabel;
+    return desktop::reader::kListReading == desktop::reader::ListReading::TextAndLabel;
 }
 
 class AnnouncerInterface final : public QAccessibleObject {
@@ -276,7 +276,7 @@ protected:
                 QTimer::singleShot(0, this, [this] {
                     auto* window = static_cast<QWidget*>(parent());
                     if (window->isVisible()) {
-                        reader::windowOpened(*window);
+                        desktop::reader::windowOpened(*window);
                     }
                 });
             }
@@ -341,7 +341,7 @@ QWidget* Announcer::window() const {
 void Announcer::announce(const QString& message, const QString& detail) {
     message_ = message;
     detail_ = detail;
-    reader::announce(*this);
+    desktop::reader::announce(*this, *window(), message_, detail_);
 }
 
 } // namespace toolkit

@@ -1,7 +1,7 @@
 #include "ui/toolkit/controls.h"
 
-#include "ui/toolkit/accessibility.h"
 #include "ui/desktop/screen_reader.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/twips.h"
 
 #include <QAbstractItemView>
@@ -147,7 +147,7 @@ void ChoiceList::speak(bool withLabel) {
         }
     }
     spoken_ = text;
-    reader::choiceChanged(*this);
+    desktop::reader::choiceChanged(*this, spoken_);
 }
 
 ClickFrame::ClickFrame(QWidget* parent) : QFrame(parent) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QtGlobal>
@@ -17,6 +18,10 @@ constexpr int px(int twips) {
 
 constexpr QRect twipRect(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
+}
+
+constexpr QPoint twipPoint(int left, int top) {
+    return {px(left), px(top)};
 }
 
 constexpr QSize twipSize(int width, int height) {
