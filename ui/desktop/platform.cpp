@@ -53,6 +53,11 @@ bool preparePlatform() {
     if (!choice.platform.empty()) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform));
     }
+    // Qt's GTK theme loads GTK, whose own accessibility bridge would list the program a second
+    // time for assistive tools, as an application without windows. A player's own setting stands.
+    if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE")) {
+        qputenv("NO_AT_BRIDGE", "1");
+    }
 #endif
     return true;
 }

@@ -65,7 +65,7 @@ InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     toolkit::place(picture, "Picture1", 360, 1200, 3135, 735);
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture->setLineWidth(2);
-    toolkit::setBackColour(picture, toolkit::kWhite);
+    toolkit::setAreaColour(picture, toolkit::kWhite);
     picture->setAccessibleName(QStringLiteral("Logo: 12 Kelvore"));
     picture->setFocus();
 

@@ -22,14 +22,12 @@ QWidget* createRules() {
     // Read as a window with its title, not as a nameless filler.
     toolkit::setAccessibleRole(window, QAccessible::Window);
     window->resize(toolkit::twipSize(6240, 5355));
-    toolkit::setBackColour(window, toolkit::kDarkBlue);
+    toolkit::setAreaColour(window, toolkit::kDarkBlue);
 
     auto* list = new QListWidget(window);
     toolkit::place(list, "List1", 120, 840, 6015, 4140);
     list->setFont(toolkit::font(QStringLiteral("MS Sans Serif"), 9.75));
-    QPalette listPalette = list->palette();
-    listPalette.setColor(QPalette::Base, toolkit::colour(toolkit::kLightYellow));
-    list->setPalette(listPalette);
+    toolkit::setFieldColour(list, toolkit::kLightYellow);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A line wider than the list is cut off at its edge, not shortened with an ellipsis.

@@ -62,7 +62,7 @@ Kelvor::Kelvor(game::RandomSource& random, const game::NumberLocale& locale,
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(toolkit::twipSize(8775, 6945));
-    toolkit::setBackColour(client, toolkit::kDarkBlue);
+    toolkit::setAreaColour(client, toolkit::kDarkBlue);
     setCentralWidget(client);
     buildControls(client);
     buildMenu();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPalette>
 #include <QWidget>
 #include <cstdint>
 
@@ -19,11 +18,28 @@ inline QColor colour(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-// Fills the widget's background with the colour. Only the window role changes, so that buttons,
-// lists and scroll bars inside keep the system colours.
-void setBackColour(QWidget* widget, std::uint32_t bgr);
+// The contrast ratio of two colours as WCAG 2 defines it: from 1 (the same) to 21 (black and
+// white).
+double contrastRatio(const QColor& a, const QColor& b);
 
-// The colour of an input field such as a drop-down list.
+// The colour for text on a back colour that the windows fix: the system's own text colour where it
+// reads there (a contrast of at least 4.5 : 1), otherwise black or white, whichever reads better.
+// A dark colour scheme gives light text, which would vanish on the windows' yellows and greens.
+QColor readableTextColour(const QColor& systemText, const QColor& back);
+
+// The colours below follow the player's colour scheme while the program runs: the text colours
+// are worked out again when the desktop's palette changes. Where the player asked for High
+// Contrast, every widget keeps the system's colours instead, backgrounds included.
+
+// A label's back colour, with its text in a colour that reads on it.
+void setBackColour(QWidget* label, std::uint32_t bgr);
+
+// The background of a window, or of a picture's margin: it shows no text of its own, and buttons,
+// lists and scroll bars inside keep the system colours.
+void setAreaColour(QWidget* widget, std::uint32_t bgr);
+
+// The colour of an input field such as a list box or a drop-down list, with its text, its entries
+// and its arrow in a colour that reads on it.
 void setFieldColour(QWidget* widget, std::uint32_t bgr);
 
 } // namespace toolkit

@@ -1,0 +1,221 @@
+// The windows' colours under the player's colour scheme: text that reads on every back colour the
+// windows fix, whatever the desktop's palette, also when it changes while the game runs; and the
+// system's colours throughout where the player asked for High Contrast.
+#include "fakes.h"
+#include "tests/ui/windows.h"
+#include "ui/app/program.h"
+#include "ui/desktop/colour_scheme.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/main/kelvor.h"
+#include "ui/toolkit/colours.h"
+#include "ui/toolkit/locale.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+QPalette scheme(const QColor& text, const QColor& window, const QColor& base) {
+    QPalette palette(window);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, text);
+    }
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Button, window);
+    return palette;
+}
+
+// Every widget of the windows that shows text on a back colour of its own.
+struct TextWidget {
+    QWidget* widget;
+    QPalette::ColorRole text;
+    QPalette::ColorRole back;
+};
+
+} // namespace
+
+class ColourSchemeTest : public QObject {
+    Q_OBJECT
+
+    fakes::Random random_{{}};
+    fakes::ManualCounter counter_;
+    toolkit::QtNumberLocale german_{QLocale(QLocale::German, QLocale::Germany)};
+    QPointer<Kelvor> main_;
+    QPalette system_;
+
+    QWidget* rules() const { return windows::shown(QStringLiteral("frmSpielregeln")); }
+
+    // The labels and lists whose back colour the windows fix; status labels shown.
+    QList<TextWidget> fixedBackTexts() const {
+        QList<TextWidget> found;
+        for (QWidget* window : {static_cast<QWidget*>(main_), rules()}) {
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->autoFillBackground() && !label->text().isEmpty()) {
+                    found.append({label, label->foregroundRole(), label->backgroundRole()});
+                }
+            }
+        }
+        found.append({main_->findChild<QComboBox*>(QStringLiteral("cbo1")), QPalette::ButtonText,
+                      QPalette::Button});
+        found.append({rules()->findChild<QListWidget*>(), QPalette::Text, QPalette::Base});
+        return found;
+    }
+
+private slots:
+    void initTestCase() {
+        windows::ignoreRaiseWarnings();
+        system_ = QApplication::palette();
+    }
+
+    void init() {
+        random_ = fakes::drawing({2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        main_ = program::openMainWindow({&random_, &german_, &counter_});
+        QVERIFY(QTest::qWaitForWindowExposed(main_));
+        // Every status label with its text: a check with errors, then a win.
+        QTest::mouseClick(main_->findChild<QWidget*>(QStringLiteral("Start")), Qt::LeftButton);
+        main_->findChild<QComboBox*>(QStringLiteral("cbo1"))->setCurrentIndex(1);
+        QTest::mouseClick(main_->findChild<QWidget*>(QStringLiteral("cmdStop")), Qt::LeftButton);
+        for (const char* name : {"lblrichtigfalsch", "lblFehleranzahl", "Zeit"}) {
+            main_->findChild<QLabel*>(QString::fromLatin1(name))->show();
+        }
+        dialogs::openRules();
+        QVERIFY(rules());
+    }
+
+    void cleanup() {
+        desktop::replaceHighContrastQuery(nullptr);
+        QApplication::setPalette(system_);
+        delete rules();
+        delete main_;
+    }
+
+    void readableTextColour_data() {
+        QTest::addColumn<QColor>("systemText");
+        QTest::addColumn<QColor>("back");
+        QTest::addColumn<QColor>("expected");
+        const QColor black(Qt::black);
+        const QColor white(Qt::white);
+        const QColor paleText(0xFC, 0xFC, 0xFC);
+        const QColor yellow(0xFF, 0xFF, 0x00);
+        const QColor darkRed(0xC0, 0x00, 0x00);
+        const QColor darkBlue(0x00, 0x00, 0x40);
+        QTest::newRow("black on yellow stands") << black << yellow << black;
+        QTest::newRow("a dark scheme's text on yellow") << paleText << yellow << black;
+        QTest::newRow("a dark scheme's text on light green")
+            << paleText << QColor(0x80, 0xFF, 0x80) << black;
+        QTest::newRow("white on dark red stands") << white << darkRed << white;
+        QTest::newRow("black on dark red, 3.2 : 1") << black << darkRed << white;
+        QTest::newRow("a dark scheme's text on dark blue stands")
+            << paleText << darkBlue << paleText;
+        QTest::newRow("grey on white, 3.9 : 1") << QColor(0x80, 0x80, 0x80) << white << black;
+        QTest::newRow("a coloured text that reads stands")
+            << QColor(0x00, 0x00, 0xA0) << white << QColor(0x00, 0x00, 0xA0);
+        // Black reads at 4.7 : 1 and white at 4.5 : 1 on this grey: the better one.
+        QTest::newRow("mid grey takes the better one")
+            << paleText << QColor(0x77, 0x77, 0x77) << black;
+    }
+    void readableTextColour() {
+        QFETCH(QColor, systemText);
+        QFETCH(QColor, back);
+        QFETCH(QColor, expected);
+        QCOMPARE(toolkit::readableTextColour(systemText, back), expected);
+    }
+
+    void contrastRatio() {
+        QCOMPARE(toolkit::contrastRatio(Qt::black, Qt::white), 21.0);
+        QCOMPARE(toolkit::contrastRatio(Qt::white, Qt::black), 21.0);
+        QCOMPARE(toolkit::contrastRatio(QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56)), 1.0);
+        // Pure yellow against black, as WCAG 2 computes it: (0.9278 + 0.05) / 0.05.
+        QVERIFY(qAbs(toolkit::contrastRatio(QColor(0xFF, 0xFF, 0x00), Qt::black) - 19.56) < 0.01);
+    }
+
+    // The desktop's palette changes while both windows are open: every text on a fixed back
+    // colour reads, in the system's own colour where that reads; the back colours stay; the
+    // lists whose back colour is the system's keep the system's pair.
+    void textReadsUnderEveryScheme_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light") << scheme(Qt::black, QColor(0xEF, 0xEF, 0xEF), Qt::white);
+        QTest::newRow("dark") << scheme(QColor(0xFC, 0xFC, 0xFC), QColor(0x31, 0x36, 0x3B),
+                                        QColor(0x23, 0x26, 0x29));
+        QTest::newRow("high contrast black") << scheme(Qt::white, Qt::black, Qt::black);
+        QTest::newRow("coloured text") << scheme(QColor(0x00, 0x60, 0x00), Qt::white, Qt::white);
+    }
+    void textReadsUnderEveryScheme() {
+        QFETCH(QPalette, palette);
+        QApplication::setPalette(palette);
+        const QList<TextWidget> texts = fixedBackTexts();
+        QCOMPARE(texts.size(), 12 + 3 + 1 + 1 + 1);
+        for (const TextWidget& t : texts) {
+            const QColor text = t.widget->palette().color(t.text);
+            const QColor back = t.widget->palette().color(t.back);
+            const QByteArray name = t.widget->objectName().toUtf8();
+            QVERIFY2(toolkit::contrastRatio(text, back) >= 4.5, name);
+            if (toolkit::contrastRatio(palette.color(QPalette::Text), back) >= 4.5) {
+                QVERIFY2(text == palette.color(QPalette::Text), name);
+            }
+        }
+        QCOMPARE(
+            main_->findChild<QLabel*>(QStringLiteral("lblOrun"))->palette().color(QPalette::Window),
+            toolkit::colour(toolkit::kYellow));
+        // Qt hands the new palette on to the windows through their event queues.
+        const auto* cbo2 = main_->findChild<QComboBox*>(QStringLiteral("cbo2"));
+        QTRY_COMPARE(cbo2->palette().color(QPalette::Base), palette.color(QPalette::Base));
+        QTRY_COMPARE(cbo2->palette().color(QPalette::Text), palette.color(QPalette::Text));
+    }
+
+    // With High Contrast on, every widget of every window takes the system's colours, and
+    // draws no colour of the windows' own; with it off again, the windows' colours come back.
+    void highContrastGivesTheSystemColours() {
+        const QPalette highContrast = scheme(Qt::white, Qt::black, Qt::black);
+        QApplication::setPalette(highContrast);
+        dialogs::openInfo();
+        QWidget* info = windows::shown(QStringLiteral("frmInfo"));
+        QVERIFY(info);
+        QTRY_COMPARE(main_->palette().color(QPalette::WindowText), QColor(Qt::white));
+        desktop::replaceHighContrastQuery([] { return true; });
+        for (QWidget* window : {static_cast<QWidget*>(main_), rules(), info}) {
+            QList<QWidget*> widgets = window->findChildren<QWidget*>();
+            widgets.prepend(window);
+            for (QWidget* widget : widgets) {
+                for (const QPalette::ColorRole role :
+                     {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                      QPalette::Button, QPalette::ButtonText}) {
+                    QVERIFY2(widget->palette().color(role) ==
+                                 QApplication::palette(widget).color(role),
+                             qPrintable(widget->objectName()));
+                }
+            }
+            // What is drawn: no pixel of the windows' own yellows, greens, reds or blue.
+            const QImage image = window->grab().toImage();
+            for (const std::uint32_t bgr :
+                 {toolkit::kYellow, toolkit::kLightYellow, toolkit::kLightGreen, toolkit::kDarkBlue,
+                  std::uint32_t{0x0000FF00}}) {
+                const QRgb form = toolkit::colour(bgr).rgb();
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        if (image.pixel(x, y) == form) {
+                            QFAIL(qPrintable(
+                                QStringLiteral("%1 shows %2 at %3, %4")
+                                    .arg(window->objectName(), toolkit::colour(bgr).name())
+                                    .arg(x)
+                                    .arg(y)));
+                        }
+                    }
+                }
+            }
+        }
+        desktop::replaceHighContrastQuery([] { return false; });
+        QCOMPARE(
+            main_->findChild<QLabel*>(QStringLiteral("lblOrun"))->palette().color(QPalette::Window),
+            toolkit::colour(toolkit::kYellow));
+        QCOMPARE(rules()->palette().color(QPalette::Window), toolkit::colour(toolkit::kDarkBlue));
+        delete info;
+    }
+};
+
+QTEST_MAIN(ColourSchemeTest)
+#include "colour_scheme_test.moc"
