@@ -16,11 +16,13 @@ import pyatspi
 from Xlib import X, display as xdisplay
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import contrast  # noqa: E402
 import desktop  # noqa: E402
 from desktop import (  # noqa: E402
     COMPOSITOR, INFO, MAIN, PLATFORM, RULES, Program, WindowManager, children, click, click_at,
     descendants, extents, find, find_all, find_colour, has_state, key, quiet_pyatspi, related,
-    showing, stays, wait_until,
+    role, showing, stays, wait_until,
 )
 
 PROGRAM = os.environ.get("KELVORE_PROGRAM", "")
@@ -28,6 +30,8 @@ SCREENSHOTS = os.environ.get("KELVORE_SCREENSHOTS", "")
 LOGS = os.environ.get("KELVORE_E2E_LOGS", "/tmp")
 # The window manager run.sh started, if any.
 WM = os.environ.get("KELVORE_WM", "")
+# The colour scheme run.sh set for the desktop: "dark", "light", or "" for none.
+SCHEME = os.environ.get("KELVORE_SCHEME", "")
 
 # The rules window's 41 lines, character for character (blanks at line ends included).
 RULES_LINES = [
@@ -332,6 +336,17 @@ class MainWindowTest(E2ETest):
             self.assertEqual(self.program.output(), "")
 
 
+    def test_one_application_on_the_bus(self):
+        """Where Qt's GTK theme loads GTK (GNOME's desktops), GTK's own accessibility bridge
+        would list the process a second time, as an application without windows, where a tool
+        that looks for the program by its process may find it first."""
+        def ours() -> list:
+            return [app.name for app in children(pyatspi.Registry.getDesktop(0))
+                    if app.get_process_id() == self.program.process.pid]
+
+        stays(lambda: len(ours()) == 1, "one application for the program", seconds=1.0)
+
+
 class GameTest(E2ETest):
     def test_whole_game_by_mouse_to_a_win(self):
         self.win_by_mouse()
@@ -524,6 +539,84 @@ class ClipboardTest(E2ETest):
 
 
 @unittest.skipUnless(WM, "needs a window manager (run.sh --wm NAME)")
+@unittest.skipUnless(SCHEME, "run with a colour scheme (run.sh --scheme)")
+class SchemeContrastTest(E2ETest):
+    """Every text of the main window after a check and after a win, and of the rules window,
+    measured on the screen under the desktop's colour scheme: each reads at 4.5 : 1 at least."""
+
+    def readings(self, controls, right_edge: int = 0) -> list[str]:
+        """What each text reads at; the lines of those that read too little start with LOW.
+        Only what lies left of right_edge counts, where it is given."""
+        shot = contrast.Screenshot.of_screen(desktop.INPUT_DISPLAY)
+        lines = []
+        for acc, what in controls:
+            r = extents(acc)
+            # Inside the sunken frames and the drop-downs' edges; a drop-down's arrow aside.
+            right = r.x + r.width - (24 if role(acc) == "combo box" else 3)
+            if right_edge:
+                right = min(right, right_edge)
+            reading = contrast.text_contrast(shot.region(r.x + 3, r.y + 3, right - r.x - 3,
+                                                          r.height - 6))
+            low = "LOW " if reading.ratio < contrast.MINIMUM else ""
+            lines.append(f"{low}{what} {acc.name!r}: {reading}")
+        return lines
+
+    def assert_readable(self, controls, where: str, right_edge: int = 0) -> None:
+        lines = self.readings(controls, right_edge)
+        sys.stderr.write(f"\n{where}:\n" + "\n".join(lines) + "\n")
+        self.assertFalse([line for line in lines if line.startswith("LOW")], where)
+
+    def test_every_text_reads(self):
+        window = self.program.activate(MAIN)
+        bar = find(window, "menu bar")
+        # The scheme took effect: the menu bar, which keeps the system's colours, is dark or
+        # light as the scheme is.
+        back = contrast.text_contrast(
+            contrast.Screenshot.of_screen(desktop.INPUT_DISPLAY).region(*extents(bar))).back
+        if SCHEME:
+            self.assertEqual(contrast.relative_luminance(back) < 0.2, SCHEME == "dark",
+                             f"the menu bar's colour #%02X%02X%02X under a {SCHEME} scheme" % back)
+
+        items = self.deal()
+        # The first row's drop-down has the focus, as a player choosing there has it.
+        click(self.main.lists()[0])
+        key("Escape")
+        self.wait_focus(self.main.lists()[0], "row 1's drop-down")
+        fixed = [(label, "item") for label in self.main.labels().values()]
+        fixed += [(combo, "drop-down") for combo in self.main.lists()]
+        fixed += [(self.main.button(c), "button") for c in ("Spiel starten", "Fertig",
+                                                              "Spielregeln")]
+        fixed += [(item, "menu") for item in children(bar)]
+        at_home = sum(1 for row, item in items.items() if row == item)
+        click(self.main.button("Fertig"))
+        if at_home < ROWS:
+            wait_until(lambda: self.main.status(ERRORS), "the error count")
+            fixed += [(find(window, "label", self.main.status(ERRORS)[0]), "status")]
+        self.assert_readable(fixed, "after a check")
+        self.program.screenshot(MAIN, screenshot_path(f"main-window-{SCHEME or 'default'}.png"))
+
+        self.win_by_mouse()
+        won = [(find(window, "label", self.main.status(pattern)[0]), "status")
+               for pattern in (re.compile(r"^ Richtig!$"), TIME)]
+        self.assert_readable(won, "after a win")
+        self.program.screenshot(MAIN,
+                                screenshot_path(f"main-window-won-{SCHEME or 'default'}.png"))
+
+        click(self.main.button("Spielregeln"))
+        rules = self.program.window(RULES)
+        lines = find(rules, "list", "Spielregeln")
+        box = extents(lines)
+        # The lines in view, left of the scroll bar.
+        shown = [(line, "line") for line in children(lines)
+                 if line.name.strip() and box.contains(*extents(line).centre)]
+        self.assertGreater(len(shown), 10)
+        self.assert_readable([(find(rules, "label", " Spielregeln"), "heading")],
+                             "the rules window's heading")
+        # Left of the scroll bar, whose colours are the system's.
+        self.assert_readable(shown, "the rules window's lines", box.x + box.width - 20)
+        self.program.screenshot(RULES, screenshot_path(f"rules-window-{SCHEME or 'default'}.png"))
+
+
 class WindowManagerTest(E2ETest):
     """What only a window manager shows: the stacking of the windows, which of them a task bar
     lists, and the answers to a task bar's requests (EWMH)."""

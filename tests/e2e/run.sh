@@ -4,7 +4,8 @@
 # in the X server, runs e2e.py there, and stops them all again, whatever happens.
 #
 #   tests/e2e/run.sh [--wm metacity|xfwm4|openbox | --compositor mutter|weston [--wayland]]
-#                    PROGRAM SCREENSHOT_FOLDER [unittest arguments]
+#                    [--scheme kde-dark|gtk-dark|gtk-light] PROGRAM SCREENSHOT_FOLDER
+#                    [unittest arguments]
 #
 # Under mutter the program chooses its platform itself, as in a GNOME Wayland session, unless
 # --wayland puts it on Wayland itself (QT_QPA_PLATFORM=wayland), as it always is under weston.
@@ -33,8 +34,13 @@ case ${1:-} in
     fi
     ;;
 esac
+scheme=
+if [ "${1:-}" = --scheme ]; then
+    scheme=$2
+    shift 2
+fi
 if [ $# -lt 2 ]; then
-    echo "usage: $0 [--wm NAME | --compositor NAME [--wayland]] PROGRAM SCREENSHOT_FOLDER [unittest arguments]" >&2
+    echo "usage: $0 [--wm NAME | --compositor NAME [--wayland]] [--scheme kde-dark|gtk-dark|gtk-light] PROGRAM SCREENSHOT_FOLDER [unittest arguments]" >&2
     exit 2
 fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -52,6 +58,27 @@ fi
 [ -x "$program" ] || session_fail "no program at $program"
 
 session_start --atspi "${desktop[@]}"
+
+# The player's colour scheme, as the desktop hands it to Qt: Plasma's in kdeglobals, which Qt
+# reads itself (here Breeze Dark's colours); GNOME's through Qt's GTK theme plugin.
+case $scheme in
+'') ;;
+kde-dark)
+    mkdir -p "$HOME/.config"
+    for group in Window View Button Selection Tooltip; do
+        case $group in
+        View) back=35,38,41 ;;
+        Selection) back=61,174,233 ;;
+        *) back=49,54,59 ;;
+        esac
+        printf '[Colors:%s]\nBackgroundNormal=%s\nForegroundNormal=252,252,252\n\n' "$group" "$back"
+    done >"$HOME/.config/kdeglobals"
+    export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 KDE_FULL_SESSION=true KELVORE_SCHEME=dark
+    ;;
+gtk-dark) export XDG_CURRENT_DESKTOP=GNOME GTK_THEME=Adwaita:dark KELVORE_SCHEME=dark ;;
+gtk-light) export XDG_CURRENT_DESKTOP=GNOME GTK_THEME=Adwaita KELVORE_SCHEME=light ;;
+*) session_fail "no colour scheme $scheme" ;;
+esac
 
 mkdir -p "$screenshots"
 # -B: no __pycache__ in the source tree.
