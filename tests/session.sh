@@ -18,7 +18,8 @@
 #
 # session_start exports DISPLAY, HOME, XDG_RUNTIME_DIR and, with a bus, DBUS_SESSION_BUS_ADDRESS;
 # it sets SESSION_DISPLAY_NUMBER, SESSION_A11Y_ADDRESS (the accessibility bus), SESSION_WM and,
-# with Orca, SESSION_ORCA_LOG (Orca's log).
+# with Orca, SESSION_ORCA_LOG (Orca's log); and the process ids SESSION_BUS_PID (the session bus),
+# SESSION_ATSPI_LAUNCHER_PID and SESSION_ATSPI_REGISTRY_PID.
 #
 # With a compositor, DISPLAY and WAYLAND_DISPLAY are what a program of that session sees, and
 # SESSION_INPUT_DISPLAY is the X server below, where input goes in (xdotool) and screenshots of
@@ -197,6 +198,7 @@ session_start() {
     if [ "$bus" = 1 ]; then
         session_spawn dbus dbus-daemon --session --nofork --nopidfile \
             --address="unix:path=$SESSION_DIR/bus" --print-address=3 3>"$SESSION_DIR/bus-address"
+        SESSION_BUS_PID=$session_last_pid
         session_wait "the session bus" test -s "$SESSION_DIR/bus-address" || exit 1
         DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$SESSION_DIR/bus-address")
         export DBUS_SESSION_BUS_ADDRESS
@@ -206,10 +208,12 @@ session_start() {
         # The accessibility bus, announced on the session bus as org.a11y.Bus, and the registry
         # on it, which lists the applications for assistive tools.
         session_spawn atspi-bus "$SESSION_ATSPI_LAUNCHER" --launch-immediately
+        SESSION_ATSPI_LAUNCHER_PID=$session_last_pid
         session_wait "the accessibility bus launcher" \
             session_has_owner "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus || exit 1
         session_wait "the accessibility bus" session_read_a11y_address || exit 1
         session_spawn atspi-registry "$SESSION_ATSPI_REGISTRY"
+        SESSION_ATSPI_REGISTRY_PID=$session_last_pid
         session_wait "the AT-SPI registry" \
             session_has_owner "$SESSION_A11Y_ADDRESS" org.a11y.atspi.Registry || exit 1
     fi

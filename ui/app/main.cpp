@@ -10,6 +10,7 @@ int main(int /*argc*/, char* argv[]) {
     // The program takes no command line: Qt sees the program name alone.
     int argc = 1;
     QApplication app(argc, argv);
+    desktop::applicationBuilt();
     program::openMainWindow();
     return QApplication::exec();
 }

@@ -5,6 +5,10 @@
 #include <QtGlobal>
 #include <cstdio>
 
+#ifdef Q_OS_LINUX
+#include "ui/desktop/accessibility_bus.h"
+#endif
+
 namespace desktop {
 namespace {
 
@@ -58,8 +62,15 @@ bool preparePlatform() {
     if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE")) {
         qputenv("NO_AT_BRIDGE", "1");
     }
+    prepareScreenReaderLink();
 #endif
     return true;
+}
+
+void applicationBuilt() {
+#ifdef Q_OS_LINUX
+    watchScreenReaderLink();
+#endif
 }
 
 } // namespace desktop

@@ -26,7 +26,12 @@ PlatformChoice choosePlatform(const Environment& environment,
                               const std::function<bool()>& waylandPluginInstalled);
 
 // Chooses the platform for this process and sets it for Qt; call it before the application
-// object is built. Returns false after writing the problem to the standard error output.
+// object is built. Returns false after writing the problem to the standard error output. On Linux
+// it also asks, briefly, after the screen reader's link (accessibility_bus.h).
 bool preparePlatform();
+
+// Call it once the application object is built, before the first window shows: on Linux it keeps
+// the screen reader's link. Elsewhere it does nothing.
+void applicationBuilt();
 
 } // namespace desktop
