@@ -56,7 +56,6 @@ Q_DECLARE_METATYPE(desktop::AccessibleReference)
 namespace desktop {
 namespace {
 
-
 using Clock = std::chrono::steady_clock;
 
 // How long a bus or a service may take to answer before it counts as silent. A working one
@@ -229,13 +228,12 @@ void askAlong(const std::string& sessionAddress, bool askRegistry, BusSurvey& fo
     }
     Connection accessibility;
     found.accessibilityBus = open(address, accessibility);
-    if (found.accessibilityBus != Reply::Answered ||
-        !(askRegistry || found.screenReaderWanted) || !enter(Step::Registry)) {
+    if (found.accessibilityBus != Reply::Answered || !(askRegistry || found.screenReaderWanted) ||
+        !enter(Step::Registry)) {
         return;
     }
-    found.registry =
-        ask(accessibility.get(),
-            methodCall(registryService, registryPath, registryService, "GetRegisteredEvents"));
+    found.registry = ask(accessibility.get(), methodCall(registryService, registryPath,
+                                                         registryService, "GetRegisteredEvents"));
 }
 
 void work(const std::shared_ptr<Round>& round, const std::string& sessionAddress,
@@ -290,11 +288,20 @@ std::pair<BusSurvey, std::string> awaitRound(Round& round) {
             round.abandoned = true;
             BusSurvey found = round.survey;
             switch (round.step) {
-            case Step::SessionBus: found.sessionBus = Reply::Silent; break;
-            case Step::Launcher: found.launcher = Reply::Silent; break;
-            case Step::AccessibilityBus: found.accessibilityBus = Reply::Silent; break;
-            case Step::Registry: found.registry = Reply::Silent; break;
-            case Step::Done: break;
+            case Step::SessionBus:
+                found.sessionBus = Reply::Silent;
+                break;
+            case Step::Launcher:
+                found.launcher = Reply::Silent;
+                break;
+            case Step::AccessibilityBus:
+                found.accessibilityBus = Reply::Silent;
+                break;
+            case Step::Registry:
+                found.registry = Reply::Silent;
+                break;
+            case Step::Done:
+                break;
             }
             return {found, {}};
         }
@@ -316,7 +323,8 @@ QSpiAccessibleBridge* qtBridge() {
 QObject* busLinker(QObject* bridge) {
     const QObjectPrivate::ConnectionData* connections =
         QObjectPrivate::get(bridge)->connections.loadRelaxed();
-    for (const QObjectPrivate::Connection* connection = connections ? connections->senders : nullptr;
+    for (const QObjectPrivate::Connection* connection = connections ? connections->senders
+                                                                    : nullptr;
          connection; connection = connection->next) {
         if (connection->sender &&
             connection->sender->metaObject()->indexOfSlot("connectA11yBus(QString)") >= 0) {
@@ -352,9 +360,8 @@ void registerAgain(QSpiAccessibleBridge* bridge, QDBusVirtualObject* tree, QDBus
     static const QMetaType registered = qDBusRegisterMetaType<AccessibleReference>();
     Q_UNUSED(registered);
     const QString root = QStringLiteral("/org/a11y/atspi/accessible/root");
-    QDBusMessage embed = QDBusMessage::createMethodCall(registry, root,
-                                                        QStringLiteral("org.a11y.atspi.Socket"),
-                                                        QStringLiteral("Embed"));
+    QDBusMessage embed = QDBusMessage::createMethodCall(
+        registry, root, QStringLiteral("org.a11y.atspi.Socket"), QStringLiteral("Embed"));
     embed << QVariant::fromValue(AccessibleReference{bus.baseService(), QDBusObjectPath(root)});
     bus.asyncCall(embed);
 }
