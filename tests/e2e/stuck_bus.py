@@ -323,6 +323,7 @@ class StuckBusTest(unittest.TestCase):
         self.pids["registry"] = owner_pid(address, "org.a11y.atspi.Registry")
         want_screen_reader()
         self.await_found(program)
+        self.assertEqual(program.output(), "")
 
     def spawn(self, name: str, *command: str) -> None:
         with open(os.path.join(LOGS, f"{name}-anew.log"), "w") as log:
