@@ -90,7 +90,6 @@ struct Round {
     std::mutex mutex;
     std::condition_variable changed;
     BusSurvey survey;
-    std::string address;
     Step step = Step::SessionBus;
     Clock::time_point since = Clock::now();
     // Nobody waits for the answers any more; the worker stops at its next step.
@@ -252,7 +251,6 @@ void work(const std::shared_ptr<Round>& round, const std::string& sessionAddress
     {
         const std::lock_guard lock(round->mutex);
         round->survey = found;
-        round->address = address;
         round->step = Step::Done;
         round->changed.notify_all();
         if (!round->abandoned) {
@@ -277,7 +275,7 @@ std::shared_ptr<Round> startRound(const std::string& sessionAddress, bool askReg
 
 // Waits for the round, but for each step no longer than a working bus takes; a step that takes
 // longer counts as silent.
-std::pair<BusSurvey, std::string> awaitRound(Round& round) {
+BusSurvey awaitRound(Round& round) {
     std::unique_lock lock(round.mutex);
     while (round.step != Step::Done) {
         const Clock::time_point deadline = round.since + answerWait + startGrace;
@@ -303,10 +301,10 @@ std::pair<BusSurvey, std::string> awaitRound(Round& round) {
             case Step::Done:
                 break;
             }
-            return {found, {}};
+            return found;
         }
     }
-    return {round.survey, round.address};
+    return round.survey;
 }
 
 // --- linking Qt's bridge ----------------------------------------------------------------------
@@ -506,7 +504,7 @@ void prepareScreenReaderLink() {
     found.sessionAddress = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").toStdString();
     const bool alwaysOn = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
     const std::shared_ptr<Round> round = startRound(found.sessionAddress, alwaysOn, {});
-    found.plan = planScreenReaderLink(awaitRound(*round).first, alwaysOn);
+    found.plan = planScreenReaderLink(awaitRound(*round), alwaysOn);
     if (found.plan.holdBridge) {
         // Qt's bridge goes straight to this address, and not to the session bus, and stays off.
         qputenv("AT_SPI_BUS_ADDRESS", nowhere);
