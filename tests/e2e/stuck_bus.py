@@ -5,7 +5,7 @@ its registry, and names the program (KELVORE_PROGRAM) and the process ids of the
 (SESSION_BUS_PID), the accessibility bus's launcher (SESSION_ATSPI_LAUNCHER_PID) and the registry
 (SESSION_ATSPI_REGISTRY_PID).
 
-With one of them stopped (SIGSTOP), the program must show its main window, painted and answering,
+With one of them, or the accessibility bus's own daemon, stopped (SIGSTOP), the program must show its main window, painted and answering,
 within a second, be playable, say in one line on the standard error output why the screen
 reader's link is off, and be found by a screen reader once the process goes on. With the
 launcher and the registry ended and started anew while the program runs, a screen reader must
@@ -278,12 +278,13 @@ class StuckBusTest(unittest.TestCase):
         # What is stopped, and the cause the program names.
         cases = [
             ("launcher", "the accessibility bus's launcher (org.a11y.Bus) does not answer"),
+            ("accessibility bus", "the accessibility bus does not answer"),
             ("registry", "the AT-SPI registry (org.a11y.atspi.Registry) does not answer"),
             ("session bus", "the session bus does not answer"),
         ]
         for what, cause in cases:
             with self.subTest(stopped=what):
-                pid = self.pids[what]
+                pid = self.bus_daemon() if what == "accessibility bus" else self.pids[what]
                 os.kill(pid, signal.SIGSTOP)
                 try:
                     wait_until(lambda: stopped(pid), f"the {what} stopped", 5)
@@ -296,6 +297,13 @@ class StuckBusTest(unittest.TestCase):
                     os.kill(pid, signal.SIGCONT)
                 self.await_found(program)
                 program.stop()
+
+    def bus_daemon(self) -> int:
+        """The accessibility bus's own daemon, which its launcher starts."""
+        found = subprocess.run(["pgrep", "-P", str(self.pids["launcher"]), "-x", "dbus-daemon"],
+                               capture_output=True, text=True).stdout.split()
+        self.assertEqual(len(found), 1, "the accessibility bus's daemon")
+        return int(found[0])
 
     def test_start_beside_buses_that_answer(self):
         program = self.start("answering")

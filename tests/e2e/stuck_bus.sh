@@ -16,7 +16,7 @@ shift
 SESSION_NAME=stuck_bus
 source "$here/../session.sh"
 python=/usr/bin/python3
-session_need xdotool dbus-send "$python"
+session_need xdotool dbus-send pgrep "$python"
 if ! "$python" -c 'import pyatspi, Xlib' 2>/dev/null; then
     session_fail "$python lacks pyatspi or Xlib; tools/setup.sh installs them"
 fi
