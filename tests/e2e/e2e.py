@@ -225,10 +225,17 @@ class E2ETest(unittest.TestCase):
         desktop.origin[:] = [corner[0] - bar.x, corner[1] - bar.y - bar.height]
 
     def stop_program(self):
+        # The program ends on its own only when asked to quit, with 0; any other end is a crash
+        # or a kill, which the test would otherwise see only as a control gone missing, or not
+        # at all.
+        ended = self.program.process.poll()
         self.program.stop()
         output = self.program.output().strip()
         if output:
             sys.stderr.write(f"\n--- program output ({self.id()}) ---\n{output}\n")
+        if ended:
+            self.fail(f"the program ended during the test, "
+                      f"{f'by signal {-ended}' if ended < 0 else f'with exit code {ended}'}")
 
     # Playing.
 
