@@ -624,6 +624,7 @@ class SchemeContrastTest(E2ETest):
         self.program.screenshot(RULES, screenshot_path(f"rules-window-{SCHEME or 'default'}.png"))
 
 
+@unittest.skipUnless(WM, "needs a window manager (run.sh --wm NAME)")
 class WindowManagerTest(E2ETest):
     """What only a window manager shows: the stacking of the windows, which of them a task bar
     lists, and the answers to a task bar's requests (EWMH)."""
