@@ -354,11 +354,12 @@ print("held", flush=True)
 signal.pause()' "$lock"
     session_wait -t 120 "the Orca of another test run to end" \
         grep -qx held "$SESSION_DIR/orca-lock.log" || exit 1
-    # Another Orca of this user, such as the desktop's, is not ours to stop.
-    local others
-    others=$(pgrep -u "$(id -u)" -x orca | paste -sd ' ') || true
-    [ -z "$others" ] ||
-        session_fail "another Orca of this user runs (process $others); stop it and run again"
+    # An Orca outside the lock, such as the desktop's or a test run's that takes no lock, is not
+    # ours to stop; a test's ends soon.
+    if ! session_wait -t 120 "other Orcas of this user to end" session_no_other_orca; then
+        session_fail "another Orca of this user runs (process $(pgrep -u "$(id -u)" -x orca |
+            paste -sd ' ')); stop it and run again"
+    fi
     [ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] ||
         session_fail "speech-dispatcher-espeak-ng is missing; tools/setup.sh installs it"
 
@@ -394,6 +395,10 @@ EOF
     session_on_exit session_stop_orca
     # Its first words, "Screen reader on.", come once it listens to the accessibility bus.
     session_wait -t 30 "Orca" grep -qs "SPEECH OUTPUT" "$SESSION_ORCA_LOG" || exit 1
+}
+
+session_no_other_orca() {
+    ! pgrep -u "$(id -u)" -x orca >/dev/null
 }
 
 # speech-dispatcher answers a request of its protocol on the socket SOCKET: its socket file is
