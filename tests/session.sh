@@ -55,16 +55,41 @@ session_on_exit() {
     session_hooks+=("$(printf '%q ' "$@")")
 }
 
+# The process runs: it is there and no zombie (an orphan's stays until the system's first process
+# collects it).
+session_running() {
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
+
 # Asks the process to end, and ends it after three seconds if it has not (xfwm4 at times does not
 # end on SIGTERM).
 session_stop_process() {
     local pid=$1 deadline=$((SECONDS + 3))
     kill "$pid" 2>/dev/null || return 0
-    while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do
+    while session_running "$pid" && ((SECONDS < deadline)); do
         sleep 0.05
     done
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+}
+
+# Stops what else still runs in the session: a service that the session bus started for a
+# client, such as xfwm4's xfconfd, is no child of ours, and it writes to HOME as the bus goes;
+# the folder could then not be removed. Every process of the session has the session's runtime
+# folder in its environment.
+session_stop_strays() {
+    local strays environ pid
+    # Read whole before any is stopped: grep itself is among them.
+    mapfile -t strays < <(grep -lzxF "XDG_RUNTIME_DIR=$SESSION_DIR/runtime" /proc/[0-9]*/environ \
+        2>/dev/null)
+    for environ in "${strays[@]}"; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        session_stop_process "$pid"
+    done
 }
 
 session_exit() {
@@ -76,6 +101,7 @@ session_exit() {
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do
         session_stop_process "${session_pids[i]}"
     done
+    [ -z "${SESSION_DIR:-}" ] || session_stop_strays
     if [ "$status" -ne 0 ] && [ -n "${SESSION_DIR:-}" ]; then
         local log
         for log in "$SESSION_DIR"/*.log; do
@@ -123,6 +149,30 @@ session_wait() {
     done
 }
 
+# The X server of $DISPLAY answers a request.
+session_x_answers() {
+    xdpyinfo >/dev/null 2>&1
+}
+
+# The bus at ADDRESS answers a request.
+session_bus_answers() {
+    dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetId >/dev/null 2>&1
+}
+
+# The AT-SPI registry answers on the accessibility bus. It takes its name before it opens the
+# display, and answers only after that, from its main loop. Asked by its unique name, the bus
+# starts no registry of its own from its service files.
+session_registry_answers() {
+    local owner
+    owner=$(dbus-send --bus="$SESSION_A11Y_ADDRESS" --print-reply=literal \
+        --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.GetNameOwner \
+        string:org.a11y.atspi.Registry 2>/dev/null | tr -d '[:space:]')
+    [ -n "$owner" ] &&
+        dbus-send --bus="$SESSION_A11Y_ADDRESS" --print-reply --dest="$owner" \
+            /org/a11y/atspi/registry org.a11y.atspi.Registry.GetRegisteredEvents >/dev/null 2>&1
+}
+
 # NAME is owned on the bus at ADDRESS (asking does not start its service).
 session_has_owner() {
     dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -168,7 +218,7 @@ session_start() {
         esac
         shift
     done
-    session_need Xvfb
+    session_need Xvfb xdpyinfo
     [ "$bus" = 0 ] || session_need dbus-daemon dbus-send
     [ "$atspi" = 0 ] || session_need "$SESSION_ATSPI_LAUNCHER" "$SESSION_ATSPI_REGISTRY"
     if [ -n "$wm" ]; then
@@ -188,20 +238,29 @@ session_start() {
     unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM SESSION_MANAGER AT_SPI_BUS_ADDRESS
     unset DBUS_SESSION_BUS_ADDRESS XAUTHORITY
 
-    # Xvfb picks a free display and writes its number once it accepts clients.
-    session_spawn xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    # Xvfb takes the first display whose abstract socket (@/tmp/.X11-unix/XN) it can bind. The
+    # kernel grants that to one server only, so servers starting at once get different numbers;
+    # with -displayfd Xvfb takes no lock file and leaves another server's socket file alone. It
+    # writes the number once it listens. -noreset: a server resets whenever its last client
+    # leaves, closing the connections being opened meanwhile; the registry's, opened as the bus
+    # launcher left, was lost that way ("AT-SPI: Cannot open default display"). A reset would
+    # also drop the root window's properties, such as the launcher's AT_SPI_BUS.
+    session_spawn xvfb Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp \
         3>"$SESSION_DIR/display"
-    session_wait -t 20 "the X server" test -s "$SESSION_DIR/display" || exit 1
+    session_wait -t 20 "the X server's display number" test -s "$SESSION_DIR/display" || exit 1
     SESSION_DISPLAY_NUMBER=$(head -n 1 "$SESSION_DIR/display")
     export DISPLAY=":$SESSION_DISPLAY_NUMBER"
+    session_wait "the X server to answer" session_x_answers || exit 1
 
     if [ "$bus" = 1 ]; then
         session_spawn dbus dbus-daemon --session --nofork --nopidfile \
             --address="unix:path=$SESSION_DIR/bus" --print-address=3 3>"$SESSION_DIR/bus-address"
         SESSION_BUS_PID=$session_last_pid
-        session_wait "the session bus" test -s "$SESSION_DIR/bus-address" || exit 1
+        session_wait "the session bus's address" test -s "$SESSION_DIR/bus-address" || exit 1
         DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$SESSION_DIR/bus-address")
         export DBUS_SESSION_BUS_ADDRESS
+        session_wait "the session bus to answer" session_bus_answers "$DBUS_SESSION_BUS_ADDRESS" ||
+            exit 1
     fi
 
     if [ "$atspi" = 1 ]; then
@@ -214,8 +273,7 @@ session_start() {
         session_wait "the accessibility bus" session_read_a11y_address || exit 1
         session_spawn atspi-registry "$SESSION_ATSPI_REGISTRY"
         SESSION_ATSPI_REGISTRY_PID=$session_last_pid
-        session_wait "the AT-SPI registry" \
-            session_has_owner "$SESSION_A11Y_ADDRESS" org.a11y.atspi.Registry || exit 1
+        session_wait "the AT-SPI registry to answer" session_registry_answers || exit 1
     fi
 
     case $wm in
@@ -288,11 +346,24 @@ session_start_weston() {
 # Orca's log, with a line "SPEECH OUTPUT: '...'" for everything it says, is $SESSION_ORCA_LOG.
 session_start_orca() {
     session_need orca speech-dispatcher pgrep
-    # Orca refuses to start beside another Orca of the same user; that one is not ours to stop.
-    local others
-    others=$(pgrep -u "$(id -u)" -x orca | paste -sd ' ') || true
-    [ -z "$others" ] ||
-        session_fail "another Orca of this user runs (process $others); stop it and run again"
+    # Orca refuses to start beside another Orca of the same user, even in another session. A
+    # session of another test run holds this lock while its Orca may run; this one waits for it.
+    local lock
+    lock=/tmp/kelvore-orca-$(id -u).lock
+    session_spawn orca-lock /usr/bin/python3 -c '
+import fcntl, signal, sys
+held = open(sys.argv[1], "a")
+fcntl.flock(held, fcntl.LOCK_EX)
+print("held", flush=True)
+signal.pause()' "$lock"
+    session_wait -t 120 "the Orca of another test run to end" \
+        grep -qx held "$SESSION_DIR/orca-lock.log" || exit 1
+    # An Orca outside the lock, such as the desktop's or a test run's that takes no lock, is not
+    # ours to stop; a test's ends soon.
+    if ! session_wait -t 120 "other Orcas of this user to end" session_no_other_orca; then
+        session_fail "another Orca of this user runs (process $(pgrep -u "$(id -u)" -x orca |
+            paste -sd ' ')); stop it and run again"
+    fi
     [ -x /usr/lib/speech-dispatcher-modules/sd_espeak-ng ] ||
         session_fail "speech-dispatcher-espeak-ng is missing; tools/setup.sh installs it"
 
@@ -311,8 +382,8 @@ EOF
     cp /etc/speech-dispatcher/modules/espeak-ng.conf "$dir/speechd/modules/"
     session_spawn speech-dispatcher speech-dispatcher --run-single --timeout 0 \
         --config-dir "$dir/speechd"
-    session_wait "speech-dispatcher" \
-        test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" || exit 1
+    session_wait "speech-dispatcher to answer" \
+        session_speechd_answers "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" || exit 1
 
     # Orca writes its log through a buffer; its customization hook, run at start, has it write
     # every line at once.
@@ -328,6 +399,23 @@ EOF
     session_on_exit session_stop_orca
     # Its first words, "Screen reader on.", come once it listens to the accessibility bus.
     session_wait -t 30 "Orca" grep -qs "SPEECH OUTPUT" "$SESSION_ORCA_LOG" || exit 1
+}
+
+session_no_other_orca() {
+    ! pgrep -u "$(id -u)" -x orca >/dev/null
+}
+
+# speech-dispatcher answers a request of its protocol on the socket SOCKET: its socket file is
+# there before it listens.
+session_speechd_answers() {
+    /usr/bin/python3 - "$1" <<'PY' 2>/dev/null
+import socket, sys
+with socket.socket(socket.AF_UNIX) as s:
+    s.settimeout(5)
+    s.connect(sys.argv[1])
+    s.sendall(b"SET SELF CLIENT_NAME kelvore:session:probe\r\n")
+    sys.exit(0 if s.recv(256).startswith(b"208") else 1)
+PY
 }
 
 # Orca takes a stop signal only between two events, which may never come, and is then killed;

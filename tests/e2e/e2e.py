@@ -225,10 +225,17 @@ class E2ETest(unittest.TestCase):
         desktop.origin[:] = [corner[0] - bar.x, corner[1] - bar.y - bar.height]
 
     def stop_program(self):
+        # The program ends on its own only when asked to quit, with 0; any other end is a crash
+        # or a kill, which the test would otherwise see only as a control gone missing, or not
+        # at all.
+        ended = self.program.process.poll()
         self.program.stop()
         output = self.program.output().strip()
         if output:
             sys.stderr.write(f"\n--- program output ({self.id()}) ---\n{output}\n")
+        if ended:
+            self.fail(f"the program ended during the test, "
+                      f"{f'by signal {-ended}' if ended < 0 else f'with exit code {ended}'}")
 
     # Playing.
 
@@ -538,7 +545,6 @@ class ClipboardTest(E2ETest):
         self.program.wait_closed(INFO)
 
 
-@unittest.skipUnless(WM, "needs a window manager (run.sh --wm NAME)")
 @unittest.skipUnless(SCHEME, "run with a colour scheme (run.sh --scheme)")
 class SchemeContrastTest(E2ETest):
     """Every text of the main window after a check and after a win, and of the rules window,
@@ -617,6 +623,7 @@ class SchemeContrastTest(E2ETest):
         self.program.screenshot(RULES, screenshot_path(f"rules-window-{SCHEME or 'default'}.png"))
 
 
+@unittest.skipUnless(WM, "needs a window manager (run.sh --wm NAME)")
 class WindowManagerTest(E2ETest):
     """What only a window manager shows: the stacking of the windows, which of them a task bar
     lists, and the answers to a task bar's requests (EWMH)."""

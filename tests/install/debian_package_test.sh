@@ -2,11 +2,10 @@
 # Builds the Debian package into a throwaway folder and checks its name, its control fields, that
 # its dependencies bring what the program loads, that it carries exactly the installed files, and
 # that lintian finds nothing to report.
-# Usage: debian_package_test.sh BUILD_DIR VERSION hardened|sanitized
+# Usage: debian_package_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
 version=$2
-build_kind=$3
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if ! cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1; then
@@ -55,11 +54,6 @@ changelog_version=$(dpkg-parsechangelog -l "$tmp/changelog" -S Version)
 # Debian's own checks: no error, warning or note, beyond the notes that the package overrides
 # with their reasons (packaging/lintian-overrides). Lintian warns on stderr when run as root.
 lintian_options=(--fail-on error,warning,info --display-info --info)
-# The sanitizer build goes without immediate binding and _FORTIFY_SOURCE on purpose; its package
-# is never shipped.
-if [ "$build_kind" = sanitized ]; then
-    lintian_options+=(--suppress-tags hardening-no-bindnow,hardening-no-fortify-functions)
-fi
 if ! TMPDIR=$tmp lintian "${lintian_options[@]}" "$deb" >"$tmp/lintian.log" 2>&1; then
     cat "$tmp/lintian.log" >&2
     fail "lintian reports tags"
