@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -169,9 +170,28 @@ private slots:
 
     // With High Contrast on, every widget of every window takes the system's colours, and
     // draws no colour of the windows' own; with it off again, the windows' colours come back.
+    // The system's colours are a high-contrast scheme's: set here, or the theme's own where the
+    // environment says the system has them.
     void highContrastGivesTheSystemColours() {
-        const QPalette highContrast = scheme(Qt::white, Qt::black, Qt::black);
-        QApplication::setPalette(highContrast);
+        if (qEnvironmentVariable("KELVORE_SYSTEM_COLOURS") ==
+            QLatin1String("high-contrast-black")) {
+            // Under wine with the system colours of Windows' "High Contrast Black"
+            // (tests/windows/wine-prefix.sh): Qt's palette is that theme's.
+            const QPalette theme = QApplication::palette();
+            const std::pair<QPalette::ColorRole, QColor> expected[] = {
+                {QPalette::Window, Qt::black},         {QPalette::WindowText, Qt::white},
+                {QPalette::Base, Qt::black},           {QPalette::Text, Qt::white},
+                {QPalette::Button, Qt::black},         {QPalette::ButtonText, Qt::white},
+                {QPalette::Highlight, {26, 235, 255}}, {QPalette::HighlightedText, Qt::black}};
+            for (const auto& [role, colour] : expected) {
+                QVERIFY2(theme.color(role) == colour,
+                         qPrintable(QStringLiteral("role %1 is %2, not %3")
+                                        .arg(role)
+                                        .arg(theme.color(role).name(), colour.name())));
+            }
+        } else {
+            QApplication::setPalette(scheme(Qt::white, Qt::black, Qt::black));
+        }
         dialogs::openInfo();
         QWidget* info = windows::shown(QStringLiteral("frmInfo"));
         QVERIFY(info);
