@@ -15,7 +15,12 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
+#include <functional>
+#include <iterator>
 #include <utility>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -47,6 +52,8 @@ class ColourSchemeTest : public QObject {
     toolkit::QtNumberLocale german_{QLocale(QLocale::German, QLocale::Germany)};
     QPointer<Kelvor> main_;
     QPalette system_;
+    // Gives the system its colours back where a case changed them.
+    std::function<void()> restoreSysColours_;
 
     QWidget* rules() const { return windows::shown(QStringLiteral("frmSpielregeln")); }
 
@@ -64,6 +71,37 @@ class ColourSchemeTest : public QObject {
                       QPalette::Button});
         found.append({rules()->findChild<QListWidget*>(), QPalette::Text, QPalette::Base});
         return found;
+    }
+
+    // Every widget of the window takes the system's colours, and the window draws no colour of
+    // its own: no pixel of the windows' yellows, greens, reds or blue.
+    static void showsTheSystemColoursOnly(QWidget* window) {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            for (const QPalette::ColorRole role :
+                 {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                  QPalette::Button, QPalette::ButtonText}) {
+                QVERIFY2(widget->palette().color(role) == QApplication::palette(widget).color(role),
+                         qPrintable(widget->objectName()));
+            }
+        }
+        const QImage image = window->grab().toImage();
+        for (const std::uint32_t bgr :
+             {toolkit::kYellow, toolkit::kLightYellow, toolkit::kLightGreen, toolkit::kDarkBlue,
+              std::uint32_t{0x0000FF00}}) {
+            const QRgb form = toolkit::colour(bgr).rgb();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixel(x, y) == form) {
+                        QFAIL(qPrintable(QStringLiteral("%1 shows %2 at %3, %4")
+                                             .arg(window->objectName(), toolkit::colour(bgr).name())
+                                             .arg(x)
+                                             .arg(y)));
+                    }
+                }
+            }
+        }
     }
 
 private slots:
@@ -88,6 +126,9 @@ private slots:
     }
 
     void cleanup() {
+        if (restoreSysColours_) {
+            std::exchange(restoreSysColours_, nullptr)();
+        }
         desktop::replaceHighContrastQuery(nullptr);
         QApplication::setPalette(system_);
         delete rules();
@@ -198,34 +239,9 @@ private slots:
         QTRY_COMPARE(main_->palette().color(QPalette::WindowText), QColor(Qt::white));
         desktop::replaceHighContrastQuery([] { return true; });
         for (QWidget* window : {static_cast<QWidget*>(main_), rules(), info}) {
-            QList<QWidget*> widgets = window->findChildren<QWidget*>();
-            widgets.prepend(window);
-            for (QWidget* widget : widgets) {
-                for (const QPalette::ColorRole role :
-                     {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
-                      QPalette::Button, QPalette::ButtonText}) {
-                    QVERIFY2(widget->palette().color(role) ==
-                                 QApplication::palette(widget).color(role),
-                             qPrintable(widget->objectName()));
-                }
-            }
-            // What is drawn: no pixel of the windows' own yellows, greens, reds or blue.
-            const QImage image = window->grab().toImage();
-            for (const std::uint32_t bgr :
-                 {toolkit::kYellow, toolkit::kLightYellow, toolkit::kLightGreen, toolkit::kDarkBlue,
-                  std::uint32_t{0x0000FF00}}) {
-                const QRgb form = toolkit::colour(bgr).rgb();
-                for (int y = 0; y < image.height(); ++y) {
-                    for (int x = 0; x < image.width(); ++x) {
-                        if (image.pixel(x, y) == form) {
-                            QFAIL(qPrintable(
-                                QStringLiteral("%1 shows %2 at %3, %4")
-                                    .arg(window->objectName(), toolkit::colour(bgr).name())
-                                    .arg(x)
-                                    .arg(y)));
-                        }
-                    }
-                }
+            showsTheSystemColoursOnly(window);
+            if (QTest::currentTestFailed()) {
+                return;
             }
         }
         desktop::replaceHighContrastQuery([] { return false; });
@@ -235,6 +251,62 @@ private slots:
         QCOMPARE(rules()->palette().color(QPalette::Window), toolkit::colour(toolkit::kDarkBlue));
         delete info;
     }
+
+#ifdef Q_OS_WIN
+    // High Contrast turned on and off while the game runs, as Windows tells a program: the
+    // system's colours change (WM_SYSCOLORCHANGE) and every top-level window hears
+    // WM_SETTINGCHANGE for SPI_SETHIGHCONTRAST. The query's answer changes unannounced, so only
+    // those messages can tell the windows.
+    void highContrastToggledByWindowsMessages() {
+        // Wine keeps a program's system colours to itself; Windows would recolour the desktop.
+        if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
+            QSKIP("changes the system's colours: under wine only");
+        }
+        static bool on = false;
+        desktop::replaceHighContrastQuery([] { return on; });
+        const auto* orun = main_->findChild<QLabel*>(QStringLiteral("lblOrun"));
+        const auto* cbo2 = main_->findChild<QComboBox*>(QStringLiteral("cbo2"));
+        const auto tell = [](bool highContrast) {
+            on = highContrast;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible()) {
+                    SendMessageW(reinterpret_cast<HWND>(window->winId()), WM_SETTINGCHANGE,
+                                 SPI_SETHIGHCONTRAST, 0);
+                }
+            }
+        };
+        // High Contrast Black's colours: Windows sends WM_SYSCOLORCHANGE itself.
+        constexpr int elements[] = {COLOR_WINDOW,  COLOR_WINDOWTEXT, COLOR_BTNFACE,
+                                    COLOR_BTNTEXT, COLOR_HIGHLIGHT,  COLOR_HIGHLIGHTTEXT};
+        const COLORREF theme[] = {RGB(0, 0, 0),       RGB(255, 255, 255), RGB(0, 0, 0),
+                                  RGB(255, 255, 255), RGB(26, 235, 255),  RGB(0, 0, 0)};
+        constexpr int count = static_cast<int>(std::size(elements));
+        COLORREF before[count];
+        for (int i = 0; i < count; ++i) {
+            before[i] = GetSysColor(elements[i]);
+        }
+        QVERIFY(SetSysColors(count, elements, theme));
+        restoreSysColours_ = [elements, before] {
+            SetSysColors(count, elements, before);
+        };
+        QTRY_COMPARE(cbo2->palette().color(QPalette::Base), QColor(Qt::black));
+        QCOMPARE(orun->palette().color(QPalette::Window), toolkit::colour(toolkit::kYellow));
+        QCOMPARE(orun->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+        tell(true);
+        QTRY_COMPARE(orun->palette().color(QPalette::Window), QColor(Qt::black));
+        for (QWidget* window : {static_cast<QWidget*>(main_), rules()}) {
+            showsTheSystemColoursOnly(window);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+
+        tell(false);
+        QTRY_COMPARE(orun->palette().color(QPalette::Window), toolkit::colour(toolkit::kYellow));
+        QCOMPARE(rules()->palette().color(QPalette::Window), toolkit::colour(toolkit::kDarkBlue));
+    }
+#endif
 };
 
 QTEST_MAIN(ColourSchemeTest)
