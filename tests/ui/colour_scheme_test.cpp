@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QTest>
 #include <functional>
@@ -225,10 +226,12 @@ private slots:
                 {QPalette::Button, Qt::black},         {QPalette::ButtonText, Qt::white},
                 {QPalette::Highlight, {26, 235, 255}}, {QPalette::HighlightedText, Qt::black}};
             for (const auto& [role, colour] : expected) {
-                QVERIFY2(theme.color(role) == colour,
-                         qPrintable(QStringLiteral("role %1 is %2, not %3")
-                                        .arg(role)
-                                        .arg(theme.color(role).name(), colour.name())));
+                QVERIFY2(
+                    theme.color(role) == colour,
+                    qPrintable(QStringLiteral("%1 is %2, not %3")
+                                   .arg(QString::fromLatin1(
+                                       QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role)))
+                                   .arg(theme.color(role).name(), colour.name())));
             }
         } else {
             QApplication::setPalette(scheme(Qt::white, Qt::black, Qt::black));
