@@ -83,8 +83,17 @@ class ColourSchemeTest : public QObject {
             for (const QPalette::ColorRole role :
                  {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
                   QPalette::Button, QPalette::ButtonText}) {
-                QVERIFY2(widget->palette().color(role) == QApplication::palette(widget).color(role),
-                         qPrintable(widget->objectName()));
+                // In the colour group the widget is drawn in: an inactive window's may differ.
+                const QColor system = QApplication::palette(widget).color(
+                    widget->palette().currentColorGroup(), role);
+                QVERIFY2(
+                    widget->palette().color(role) == system,
+                    qPrintable(QStringLiteral("%1 (%2): %3 is %4, not %5")
+                                   .arg(widget->objectName(),
+                                        QString::fromLatin1(widget->metaObject()->className()))
+                                   .arg(QString::fromLatin1(
+                                       QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role)))
+                                   .arg(widget->palette().color(role).name(), system.name())));
             }
         }
         const QImage image = window->grab().toImage();
@@ -278,14 +287,45 @@ private slots:
                 }
             }
         };
-        // High Contrast Black's colours: Windows sends WM_SYSCOLORCHANGE itself.
-        constexpr int elements[] = {COLOR_WINDOW,  COLOR_WINDOWTEXT, COLOR_BTNFACE,
-                                    COLOR_BTNTEXT, COLOR_HIGHLIGHT,  COLOR_HIGHLIGHTTEXT};
-        const COLORREF theme[] = {RGB(0, 0, 0),       RGB(255, 255, 255), RGB(0, 0, 0),
-                                  RGB(255, 255, 255), RGB(26, 235, 255),  RGB(0, 0, 0)};
-        constexpr int count = static_cast<int>(std::size(elements));
+        // High Contrast Black's system colours (as in tests/windows/high-contrast-black.reg);
+        // Windows sends WM_SYSCOLORCHANGE itself.
+        const std::pair<int, COLORREF> colours[] = {{COLOR_SCROLLBAR, RGB(0, 0, 0)},
+                                                    {COLOR_BACKGROUND, RGB(0, 0, 0)},
+                                                    {COLOR_ACTIVECAPTION, RGB(0, 0, 0)},
+                                                    {COLOR_INACTIVECAPTION, RGB(0, 0, 0)},
+                                                    {COLOR_MENU, RGB(0, 0, 0)},
+                                                    {COLOR_WINDOW, RGB(0, 0, 0)},
+                                                    {COLOR_WINDOWFRAME, RGB(255, 255, 255)},
+                                                    {COLOR_MENUTEXT, RGB(255, 255, 255)},
+                                                    {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
+                                                    {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
+                                                    {COLOR_ACTIVEBORDER, RGB(255, 255, 255)},
+                                                    {COLOR_INACTIVEBORDER, RGB(255, 255, 255)},
+                                                    {COLOR_APPWORKSPACE, RGB(0, 0, 0)},
+                                                    {COLOR_HIGHLIGHT, RGB(26, 235, 255)},
+                                                    {COLOR_HIGHLIGHTTEXT, RGB(0, 0, 0)},
+                                                    {COLOR_BTNFACE, RGB(0, 0, 0)},
+                                                    {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+                                                    {COLOR_GRAYTEXT, RGB(63, 242, 63)},
+                                                    {COLOR_BTNTEXT, RGB(255, 255, 255)},
+                                                    {COLOR_INACTIVECAPTIONTEXT, RGB(63, 242, 63)},
+                                                    {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+                                                    {COLOR_3DDKSHADOW, RGB(255, 255, 255)},
+                                                    {COLOR_3DLIGHT, RGB(255, 255, 255)},
+                                                    {COLOR_INFOTEXT, RGB(255, 255, 255)},
+                                                    {COLOR_INFOBK, RGB(0, 0, 0)},
+                                                    {COLOR_HOTLIGHT, RGB(255, 255, 0)},
+                                                    {COLOR_GRADIENTACTIVECAPTION, RGB(0, 0, 0)},
+                                                    {COLOR_GRADIENTINACTIVECAPTION, RGB(0, 0, 0)},
+                                                    {COLOR_MENUHILIGHT, RGB(26, 235, 255)},
+                                                    {COLOR_MENUBAR, RGB(0, 0, 0)}};
+        constexpr int count = static_cast<int>(std::size(colours));
+        int elements[count];
+        COLORREF theme[count];
         COLORREF before[count];
         for (int i = 0; i < count; ++i) {
+            elements[i] = colours[i].first;
+            theme[i] = colours[i].second;
             before[i] = GetSysColor(elements[i]);
         }
         QVERIFY(SetSysColors(count, elements, theme));
