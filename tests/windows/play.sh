@@ -69,14 +69,16 @@ start_program() { # PROGRAM.exe
 }
 
 # "Spiel starten" at 5640, 5520: the drop-downs show their own rows' ordinals, the names move.
-# The names' looks are learnt before, where each stands in its own row.
+# The names' looks are learnt before, where each stands in its own row. The deal is seen in row
+# 2's drop-down, drawn in the system's colours; row 1's has a back colour of its own, on which a
+# faulty text colour may not show at all.
 deal() {
-    local list1_before row
+    local list2_before row
     learn_home_rows
     [ "${#item_of_print[@]}" -eq 12 ] || fail "the twelve names do not look different"
-    list1_before=$(list_print 1)
+    list2_before=$(list_print 2)
     click 420 380
-    dealt() { shot && [ "$(list_print 1)" != "$list1_before" ]; }
+    dealt() { shot && [ "$(list_print 2)" != "$list2_before" ]; }
     until_true "the deal" 10 dealt
     until_true "the names in their new rows" 10 read_rows
     errors=0
@@ -87,13 +89,14 @@ deal() {
 }
 
 # The error label's text at 6000, 4920, 2175 x 375, read from the screenshot by OCR
-# (tesseract, one line), without the blanks around it. Whatever the text's colour, the label's
-# red becomes white and the text black; the bitmap font's one-pixel strokes are made four times
-# as large and thicker. So all of " Noch 1 Fehler" to " Noch 12 Fehler" read right.
+# (tesseract, one line), without the blanks around it. The text, white or black as reads on the
+# red, is made black first; then the bitmap font's one-pixel strokes are made black on white,
+# four times as large and thicker. So all of " Noch 1 Fehler" to " Noch 12 Fehler" read right.
 count_text() {
     convert "$work/shot.png" -crop "145x25+$((left + 400))+$((top + 328))" +repage \
-        -alpha off -fuzz 10% -transparent '#C00000' -alpha extract -negate \
-        -scale 400% -morphology Erode Disk:3 -bordercolor white -border 20 "$work/count.png"
+        -alpha off -fuzz 10% -fill black +opaque '#C00000' \
+        -channel R -separate -threshold 50% -scale 400% -morphology Erode Disk:3 \
+        -bordercolor white -border 20 "$work/count.png"
     tesseract "$work/count.png" - --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 }
 

@@ -82,5 +82,5 @@ measure "the rules window" rules-window \
     heading $((rules_left + 138)) $((rules_top + 26)) 101 21 \
     lines $((rules_left + 11)) $((rules_top + 59)) 375 270
 
-[ "${#low[@]}" -eq 0 ] || fail "a text reads at less than 4.5 : 1 in: ${low[*]}"
+[ "${#low[@]}" -eq 0 ] || fail "a text reads at less than 4.5 : 1 in $(printf '%s; ' "${low[@]}")"
 echo "scheme_contrast: every text reads at 4.5 : 1 or more, $((SECONDS - started)) s after the window showed"
