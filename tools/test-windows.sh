@@ -7,9 +7,11 @@
 #      server of their own, with the Windows platform plugin;
 #   4. the portable zip and the installer (CPack);
 #   5. the program from the unpacked zip, played from outside (tests/windows/e2e.sh);
-#   6. what a screen reader gets of that program through UI Automation, recorded by a stand-in
+#   6. every text of that program read on the screen under the system colours of Windows' "High
+#      Contrast Black" (tests/windows/scheme_contrast.sh);
+#   7. what a screen reader gets of that program through UI Automation, recorded by a stand-in
 #      for Windows' uiautomationcore.dll (tests/windows/uia_test.py);
-#   7. the installer, silently, for the user and for all users, and its uninstaller
+#   8. the installer, silently, for the user and for all users, and its uninstaller
 #      (tests/windows/installer_test.sh).
 # Each step says when it starts; the script stops at the first one that fails.
 set -euo pipefail
@@ -84,6 +86,12 @@ step "the program from the zip, played under wine"
 unzip -q "$zip" -d "$work/portable"
 portable=$(ls -d "$work"/portable/kelvore-*)
 "$root/tests/windows/e2e.sh" "$portable/kelvore.exe" "$build/screenshots"
+
+step "the program from the zip under High Contrast Black's colours: scheme contrast of every text"
+high_contrast_prefix=$build/wineprefix-high-contrast-black
+"$root/tests/windows/wine-prefix.sh" "$high_contrast_prefix" --high-contrast-black >/dev/null
+WINEPREFIX=$high_contrast_prefix "$root/tests/windows/scheme_contrast.sh" "$portable/kelvore.exe" \
+    "$build/screenshots"
 
 step "the program from the zip, as a screen reader gets it through UI Automation"
 /usr/bin/python3 -B "$root/tests/windows/uia_test.py" "$portable/kelvore.exe" \

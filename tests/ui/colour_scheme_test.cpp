@@ -13,8 +13,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QTest>
+#include <functional>
+#include <iterator>
+#include <utility>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -46,6 +53,8 @@ class ColourSchemeTest : public QObject {
     toolkit::QtNumberLocale german_{QLocale(QLocale::German, QLocale::Germany)};
     QPointer<Kelvor> main_;
     QPalette system_;
+    // Gives the system its colours back where a case changed them.
+    std::function<void()> restoreSysColours_;
 
     QWidget* rules() const { return windows::shown(QStringLiteral("frmSpielregeln")); }
 
@@ -63,6 +72,46 @@ class ColourSchemeTest : public QObject {
                       QPalette::Button});
         found.append({rules()->findChild<QListWidget*>(), QPalette::Text, QPalette::Base});
         return found;
+    }
+
+    // Every widget of the window takes the system's colours, and the window draws no colour of
+    // its own: no pixel of the windows' yellows, greens, reds or blue.
+    static void showsTheSystemColoursOnly(QWidget* window) {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            for (const QPalette::ColorRole role :
+                 {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                  QPalette::Button, QPalette::ButtonText}) {
+                // In the colour group the widget is drawn in: an inactive window's may differ.
+                const QColor system = QApplication::palette(widget).color(
+                    widget->palette().currentColorGroup(), role);
+                QVERIFY2(
+                    widget->palette().color(role) == system,
+                    qPrintable(QStringLiteral("%1 (%2): %3 is %4, not %5")
+                                   .arg(widget->objectName(),
+                                        QString::fromLatin1(widget->metaObject()->className()))
+                                   .arg(QString::fromLatin1(
+                                       QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role)))
+                                   .arg(widget->palette().color(role).name(), system.name())));
+            }
+        }
+        const QImage image = window->grab().toImage();
+        for (const std::uint32_t bgr :
+             {toolkit::kYellow, toolkit::kLightYellow, toolkit::kLightGreen, toolkit::kDarkBlue,
+              std::uint32_t{0x0000FF00}}) {
+            const QRgb form = toolkit::colour(bgr).rgb();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixel(x, y) == form) {
+                        QFAIL(qPrintable(QStringLiteral("%1 shows %2 at %3, %4")
+                                             .arg(window->objectName(), toolkit::colour(bgr).name())
+                                             .arg(x)
+                                             .arg(y)));
+                    }
+                }
+            }
+        }
     }
 
 private slots:
@@ -87,6 +136,9 @@ private slots:
     }
 
     void cleanup() {
+        if (restoreSysColours_) {
+            std::exchange(restoreSysColours_, nullptr)();
+        }
         desktop::replaceHighContrastQuery(nullptr);
         QApplication::setPalette(system_);
         delete rules();
@@ -169,43 +221,39 @@ private slots:
 
     // With High Contrast on, every widget of every window takes the system's colours, and
     // draws no colour of the windows' own; with it off again, the windows' colours come back.
+    // The system's colours are a high-contrast scheme's: set here, or the theme's own where the
+    // environment says the system has them.
     void highContrastGivesTheSystemColours() {
-        const QPalette highContrast = scheme(Qt::white, Qt::black, Qt::black);
-        QApplication::setPalette(highContrast);
+        if (qEnvironmentVariable("KELVORE_SYSTEM_COLOURS") ==
+            QLatin1String("high-contrast-black")) {
+            // Under wine with the system colours of Windows' "High Contrast Black"
+            // (tests/windows/wine-prefix.sh): Qt's palette is that theme's.
+            const QPalette theme = QApplication::palette();
+            const std::pair<QPalette::ColorRole, QColor> expected[] = {
+                {QPalette::Window, Qt::black},         {QPalette::WindowText, Qt::white},
+                {QPalette::Base, Qt::black},           {QPalette::Text, Qt::white},
+                {QPalette::Button, Qt::black},         {QPalette::ButtonText, Qt::white},
+                {QPalette::Highlight, {26, 235, 255}}, {QPalette::HighlightedText, Qt::black}};
+            for (const auto& [role, colour] : expected) {
+                QVERIFY2(
+                    theme.color(role) == colour,
+                    qPrintable(QStringLiteral("%1 is %2, not %3")
+                                   .arg(QString::fromLatin1(
+                                       QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role)))
+                                   .arg(theme.color(role).name(), colour.name())));
+            }
+        } else {
+            QApplication::setPalette(scheme(Qt::white, Qt::black, Qt::black));
+        }
         dialogs::openInfo();
         QWidget* info = windows::shown(QStringLiteral("frmInfo"));
         QVERIFY(info);
         QTRY_COMPARE(main_->palette().color(QPalette::WindowText), QColor(Qt::white));
         desktop::replaceHighContrastQuery([] { return true; });
         for (QWidget* window : {static_cast<QWidget*>(main_), rules(), info}) {
-            QList<QWidget*> widgets = window->findChildren<QWidget*>();
-            widgets.prepend(window);
-            for (QWidget* widget : widgets) {
-                for (const QPalette::ColorRole role :
-                     {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
-                      QPalette::Button, QPalette::ButtonText}) {
-                    QVERIFY2(widget->palette().color(role) ==
-                                 QApplication::palette(widget).color(role),
-                             qPrintable(widget->objectName()));
-                }
-            }
-            // What is drawn: no pixel of the windows' own yellows, greens, reds or blue.
-            const QImage image = window->grab().toImage();
-            for (const std::uint32_t bgr :
-                 {toolkit::kYellow, toolkit::kLightYellow, toolkit::kLightGreen, toolkit::kDarkBlue,
-                  std::uint32_t{0x0000FF00}}) {
-                const QRgb form = toolkit::colour(bgr).rgb();
-                for (int y = 0; y < image.height(); ++y) {
-                    for (int x = 0; x < image.width(); ++x) {
-                        if (image.pixel(x, y) == form) {
-                            QFAIL(qPrintable(
-                                QStringLiteral("%1 shows %2 at %3, %4")
-                                    .arg(window->objectName(), toolkit::colour(bgr).name())
-                                    .arg(x)
-                                    .arg(y)));
-                        }
-                    }
-                }
+            showsTheSystemColoursOnly(window);
+            if (QTest::currentTestFailed()) {
+                return;
             }
         }
         desktop::replaceHighContrastQuery([] { return false; });
@@ -215,6 +263,93 @@ private slots:
         QCOMPARE(rules()->palette().color(QPalette::Window), toolkit::colour(toolkit::kDarkBlue));
         delete info;
     }
+
+#ifdef Q_OS_WIN
+    // High Contrast turned on and off while the game runs, as Windows tells a program: the
+    // system's colours change (WM_SYSCOLORCHANGE) and every top-level window hears
+    // WM_SETTINGCHANGE for SPI_SETHIGHCONTRAST. The query's answer changes unannounced, so only
+    // those messages can tell the windows.
+    void highContrastToggledByWindowsMessages() {
+        // Wine keeps a program's system colours to itself; Windows would recolour the desktop.
+        if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
+            QSKIP("changes the system's colours: under wine only");
+        }
+        static bool on = false;
+        desktop::replaceHighContrastQuery([] { return on; });
+        const auto* orun = main_->findChild<QLabel*>(QStringLiteral("lblOrun"));
+        const auto* cbo2 = main_->findChild<QComboBox*>(QStringLiteral("cbo2"));
+        const auto tell = [](bool highContrast) {
+            on = highContrast;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible()) {
+                    SendMessageW(reinterpret_cast<HWND>(window->winId()), WM_SETTINGCHANGE,
+                                 SPI_SETHIGHCONTRAST, 0);
+                }
+            }
+        };
+        // High Contrast Black's system colours (as in tests/windows/high-contrast-black.reg);
+        // Windows sends WM_SYSCOLORCHANGE itself.
+        const std::pair<int, COLORREF> colours[] = {{COLOR_SCROLLBAR, RGB(0, 0, 0)},
+                                                    {COLOR_BACKGROUND, RGB(0, 0, 0)},
+                                                    {COLOR_ACTIVECAPTION, RGB(0, 0, 0)},
+                                                    {COLOR_INACTIVECAPTION, RGB(0, 0, 0)},
+                                                    {COLOR_MENU, RGB(0, 0, 0)},
+                                                    {COLOR_WINDOW, RGB(0, 0, 0)},
+                                                    {COLOR_WINDOWFRAME, RGB(255, 255, 255)},
+                                                    {COLOR_MENUTEXT, RGB(255, 255, 255)},
+                                                    {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
+                                                    {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
+                                                    {COLOR_ACTIVEBORDER, RGB(255, 255, 255)},
+                                                    {COLOR_INACTIVEBORDER, RGB(255, 255, 255)},
+                                                    {COLOR_APPWORKSPACE, RGB(0, 0, 0)},
+                                                    {COLOR_HIGHLIGHT, RGB(26, 235, 255)},
+                                                    {COLOR_HIGHLIGHTTEXT, RGB(0, 0, 0)},
+                                                    {COLOR_BTNFACE, RGB(0, 0, 0)},
+                                                    {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+                                                    {COLOR_GRAYTEXT, RGB(63, 242, 63)},
+                                                    {COLOR_BTNTEXT, RGB(255, 255, 255)},
+                                                    {COLOR_INACTIVECAPTIONTEXT, RGB(63, 242, 63)},
+                                                    {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+                                                    {COLOR_3DDKSHADOW, RGB(255, 255, 255)},
+                                                    {COLOR_3DLIGHT, RGB(255, 255, 255)},
+                                                    {COLOR_INFOTEXT, RGB(255, 255, 255)},
+                                                    {COLOR_INFOBK, RGB(0, 0, 0)},
+                                                    {COLOR_HOTLIGHT, RGB(255, 255, 0)},
+                                                    {COLOR_GRADIENTACTIVECAPTION, RGB(0, 0, 0)},
+                                                    {COLOR_GRADIENTINACTIVECAPTION, RGB(0, 0, 0)},
+                                                    {COLOR_MENUHILIGHT, RGB(26, 235, 255)},
+                                                    {COLOR_MENUBAR, RGB(0, 0, 0)}};
+        constexpr int count = static_cast<int>(std::size(colours));
+        int elements[count];
+        COLORREF theme[count];
+        COLORREF before[count];
+        for (int i = 0; i < count; ++i) {
+            elements[i] = colours[i].first;
+            theme[i] = colours[i].second;
+            before[i] = GetSysColor(elements[i]);
+        }
+        QVERIFY(SetSysColors(count, elements, theme));
+        restoreSysColours_ = [elements, before] {
+            SetSysColors(count, elements, before);
+        };
+        QTRY_COMPARE(cbo2->palette().color(QPalette::Base), QColor(Qt::black));
+        QCOMPARE(orun->palette().color(QPalette::Window), toolkit::colour(toolkit::kYellow));
+        QCOMPARE(orun->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+        tell(true);
+        QTRY_COMPARE(orun->palette().color(QPalette::Window), QColor(Qt::black));
+        for (QWidget* window : {static_cast<QWidget*>(main_), rules()}) {
+            showsTheSystemColoursOnly(window);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+
+        tell(false);
+        QTRY_COMPARE(orun->palette().color(QPalette::Window), toolkit::colour(toolkit::kYellow));
+        QCOMPARE(rules()->palette().color(QPalette::Window), toolkit::colour(toolkit::kDarkBlue));
+    }
+#endif
 };
 
 QTEST_MAIN(ColourSchemeTest)
