@@ -109,6 +109,11 @@ session_exit() {
             echo "--- $(basename "$log") ---" >&2
             cat "$log" >&2
         done
+        # Orca's debug log is long: its end shows what Orca did last.
+        if [ -s "${SESSION_ORCA_LOG:-}" ]; then
+            echo "--- the last 200 lines of Orca's log ---" >&2
+            tail -n 200 "$SESSION_ORCA_LOG" >&2
+        fi
     fi
     [ -z "${SESSION_DIR:-}" ] || rm -rf "$SESSION_DIR"
     exit "$status"
