@@ -11,6 +11,11 @@ ctest --test-dir "$build" --output-on-failure -j2
 
 # The whole suite again, built with AddressSanitizer (LeakSanitizer included) and
 # UndefinedBehaviorSanitizer into build-asan/ (or $ASAN_BUILD_DIR). Any report fails its test.
+# SKIP_SANITIZERS=1 leaves it out, where a run has to be shorter (CI's second Debian release).
+if [ "${SKIP_SANITIZERS:-}" = 1 ]; then
+    echo "The sanitizer build is skipped (SKIP_SANITIZERS=1)."
+    exit 0
+fi
 asan_build=${ASAN_BUILD_DIR:-$root/build-asan}
 BUILD_DIR=$asan_build "$root/tools/build.sh" -DKELVORE_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
