@@ -27,13 +27,57 @@ field() { dpkg-deb --field "$deb" "$1"; }
     fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 [ -n "$(field Description)" ] || fail "no Description"
 
-# The linked Qt and C++ libraries come from dpkg-shlibdeps; the platform plugins that open the
-# window and the fallback font are loaded at run time and must be listed by hand.
 depends=$(field Depends)
-# One package name a line, without version or alternatives.
-names=$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/^ *//' -e 's/[ (].*//')
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
-    qt6-qpa-plugins fonts-liberation; do
+# One dependency a line, and one package name a line, without version or alternatives.
+relations=$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/^ *//' -e 's/ *$//')
+names=$(sed 's/[ (].*//' <<<"$relations")
+
+# The package that installed FILE, as dpkg knows it. On a merged /usr a library found under /lib
+# may be known to dpkg under /usr/lib, or the other way round.
+owner() { # FILE
+    local path
+    for path in "$1" "/usr$1" "${1#/usr}"; do
+        dpkg-query --search "$path" 2>/dev/null | sed -n '1s/[:,].*//p' | grep . && return
+    done
+    return 1
+}
+
+# Every library the packaged program links comes from a package that Depends names (through
+# dpkg-shlibdeps), under the name the library's package has on this system: Debian 13's 64-bit
+# time_t transition renamed some, libqt6core6 to libqt6core6t64 among them.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/games/kelvore >"$tmp/kelvore"
+chmod +x "$tmp/kelvore"
+# The libraries it names itself (dpkg-shlibdeps looks no further), where the loader finds them.
+needed=$(readelf --dynamic "$tmp/kelvore" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+libraries=$(ldd "$tmp/kelvore" | awk -v needed="$needed" '
+    BEGIN { n = split(needed, names, "\n"); for (i = 1; i <= n; i++) wanted[names[i]] = 1 }
+    $1 in wanted && $2 == "=>" { print $3 }')
+[ "$(wc -l <<<"$libraries")" = "$(wc -l <<<"$needed")" ] ||
+    fail "the loader does not find every library the program names: $needed"
+grep -q '/libQt6Core\.so' <<<"$libraries" || fail "the packaged program does not link Qt: $libraries"
+for library in $libraries; do
+    pkg=$(owner "$library") || {
+        fail "no package owns $library"
+        continue
+    }
+    grep -Fxq "$pkg" <<<"$names" || fail "Depends lacks $pkg, which has $library: $depends"
+done
+
+# The program uses Qt's private API, which holds for one Qt build: the package depends on the
+# exact Qt ABI that the system's Qt core package provides (its virtual package with Qt's
+# version, as Debian's own Qt add-ons depend on it).
+qt_core=$(owner "$(grep '/libQt6Core\.so' <<<"$libraries")") || qt_core=
+qt_abi=$(dpkg-query --show --showformat='${Provides}' "$qt_core" | tr ',' '\n' |
+    sed -e 's/^ *//' -e 's/ *$//' | grep -E '^[^ ]+-abi \(= [^)]+\)$' || true)
+if [ -z "$qt_abi" ]; then
+    fail "the Qt core package '$qt_core' provides no ABI to depend on"
+else
+    grep -Fxq "$qt_abi" <<<"$relations" || fail "Depends lacks '$qt_abi', which $qt_core provides: $depends"
+fi
+
+# The platform plugins that open the window and the fallback font are loaded at run time and are
+# listed by hand.
+for pkg in qt6-qpa-plugins fonts-liberation; do
     grep -Fxq "$pkg" <<<"$names" || fail "Depends lacks $pkg: $depends"
 done
 

@@ -22,10 +22,24 @@ metainfo=$prefix/share/metainfo/$id.metainfo.xml
 if ! out=$(desktop-file-validate "$desktop" 2>&1) || grep -Eq ': (error|warning): ' <<<"$out"; then
     fail "desktop-file-validate: $out"
 fi
-appstreamcli validate --no-net --strict --pedantic "$metainfo" || fail "appstreamcli validate"
+# AppStream's validator: nothing beyond a pedantic hint ("P:"), but for two notes that are no fault
+# of the file (docs/packaging.md):
+# - url-homepage-missing (a warning since AppStream 1.0): the game has no homepage, and the
+#   metainfo invents none;
+# - "unknown-tag developer" from validators older than AppStream 1.0 (Debian 12's 0.16), which
+#   do not know the developer element yet that took the place of developer_name.
+appstream_validate() { # COMMAND PATH
+    local out issues
+    out=$(appstreamcli "$1" --no-net --strict --pedantic "$2" 2>&1) && return
+    issues=$(grep -E '^ *[EWI]: ' <<<"$out" |
+        grep -Ev '^ *W: [^ ]+ url-homepage-missing$|^ *I: [^ ]+ unknown-tag developer$' || true)
+    if [ -n "$issues" ] || ! grep -Eq '^ *[EWI]: ' <<<"$out"; then
+        fail "appstreamcli $1: $out"
+    fi
+}
+appstream_validate validate "$metainfo"
 # Also checks that the metainfo's launchable names a desktop file that is installed beside it.
-appstreamcli validate-tree --no-net --strict --pedantic "$prefix" ||
-    fail "appstreamcli validate-tree"
+appstream_validate validate-tree "$prefix"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Name)" = "Lernspiel: 12 Kelvore (a.)" ] || fail "Name is '$(key Name)'"

@@ -292,12 +292,11 @@ void walk(Fragment* fragment, int depth, std::string& out) {
 
 extern "C" {
 
-__declspec(dllexport) BOOL WINAPI UiaClientsAreListening() {
+[[gnu::dllexport]] BOOL WINAPI UiaClientsAreListening() {
     return TRUE;
 }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaHostProviderFromHwnd(HWND window, ElementProvider** provider) {
+[[gnu::dllexport]] HRESULT WINAPI UiaHostProviderFromHwnd(HWND window, ElementProvider** provider) {
     if (!provider) {
         return E_INVALIDARG;
     }
@@ -307,8 +306,9 @@ __declspec(dllexport) HRESULT WINAPI
 
 // The window hands over its root provider, with a reference for UIA. Asked for the root, as the
 // probe asks, the tree below it is recorded.
-__declspec(dllexport) LRESULT WINAPI
-    UiaReturnRawElementProvider(HWND window, WPARAM probe, LPARAM object, ElementProvider* root) {
+[[gnu::dllexport]] LRESULT WINAPI UiaReturnRawElementProvider(HWND window, WPARAM probe,
+                                                              LPARAM object,
+                                                              ElementProvider* root) {
     if (!root) {
         return 0;
     }
@@ -326,32 +326,32 @@ __declspec(dllexport) LRESULT WINAPI
     return 0;
 }
 
-__declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationEvent(ElementProvider* provider, int id) {
+[[gnu::dllexport]] HRESULT WINAPI UiaRaiseAutomationEvent(ElementProvider* provider, int id) {
     record("{\"call\":\"event\",\"event\":" + std::to_string(id) +
            ",\"element\":" + element(provider) + "}");
     return S_OK;
 }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaRaiseAutomationPropertyChangedEvent(ElementProvider* provider, int id, VARIANT oldValue,
-                                           VARIANT newValue) {
+[[gnu::dllexport]] HRESULT WINAPI UiaRaiseAutomationPropertyChangedEvent(ElementProvider* provider,
+                                                                         int id, VARIANT oldValue,
+                                                                         VARIANT newValue) {
     record("{\"call\":\"property\",\"property\":" + std::to_string(id) +
            ",\"old\":" + json(oldValue) + ",\"new\":" + json(newValue) +
            ",\"element\":" + element(provider) + "}");
     return S_OK;
 }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaRaiseStructureChangedEvent(ElementProvider* provider, int change, int* /*id*/,
-                                  int /*idLength*/) {
+[[gnu::dllexport]] HRESULT WINAPI UiaRaiseStructureChangedEvent(ElementProvider* provider,
+                                                                int change, int* /*id*/,
+                                                                int /*idLength*/) {
     record("{\"call\":\"structure\",\"change\":" + std::to_string(change) +
            ",\"element\":" + element(provider) + "}");
     return S_OK;
 }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaRaiseNotificationEvent(ElementProvider* provider, int kind, int processing, BSTR text,
-                              BSTR activity) {
+[[gnu::dllexport]] HRESULT WINAPI UiaRaiseNotificationEvent(ElementProvider* provider, int kind,
+                                                            int processing, BSTR text,
+                                                            BSTR activity) {
     record("{\"call\":\"notification\",\"kind\":" + std::to_string(kind) +
            ",\"processing\":" + std::to_string(processing) + ",\"text\":" + quoted(text) +
            ",\"activity\":" + quoted(activity) + ",\"element\":" + element(provider) + "}");
