@@ -20,7 +20,7 @@ fi
 suite=trixie
 mirror=${KELVORE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 target=$cache/debian13
-log() { echo "Debian 13: $*"; }
+log() { echo "Debian 13 ($(date -u +%H:%M:%S)): $*"; }
 
 "$root/tools/setup.sh" "$root/tools/debian-packages-debian13.txt"
 
@@ -32,7 +32,7 @@ in_debian13() { # TREE online|offline COMMAND...
     local tree=$1 network=$2 unshare_net=()
     shift 2
     [ "$network" = offline ] && unshare_net=(--net)
-    unshare --mount --propagation private --pid --fork "${unshare_net[@]}" bash -euc '
+    unshare --mount --propagation private --pid --fork --kill-child "${unshare_net[@]}" bash -euc '
         tree=$1 repo=$2 network=$3
         shift 3
         [ "$network" = offline ] && ip link set lo up
