@@ -97,7 +97,14 @@ changelog_version=$(dpkg-parsechangelog -l "$tmp/changelog" -S Version)
 
 # Debian's own checks: no error, warning or note, beyond the notes that the package overrides
 # with their reasons (packaging/lintian-overrides). Lintian warns on stderr when run as root.
+# Debian 13's lintian also runs AppStream's validator on the metainfo, which warns that it names
+# no homepage, and reports that as appstream-metadata-validation-failed. The test installed_tree
+# runs that validator on the same file, letting only that note pass (docs/packaging.md); lintian
+# is not asked for the tag where it knows it; an override would be left unused on Debian 12.
 lintian_options=(--fail-on error,warning,info --display-info --info)
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+    lintian_options+=(--suppress-tags appstream-metadata-validation-failed)
+fi
 if ! TMPDIR=$tmp lintian "${lintian_options[@]}" "$deb" >"$tmp/lintian.log" 2>&1; then
     cat "$tmp/lintian.log" >&2
     fail "lintian reports tags"
