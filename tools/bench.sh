@@ -87,7 +87,9 @@ QT_QPA_PLATFORM=offscreen "$build/bench/handlers_bench" \
 "$build/bench/stopwatch_bench" >"$work/stopwatch.out" 2>"$work/stopwatch.err" || fail stopwatch
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
-qt=$(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null || echo unknown)
+# Qt's core library package: libqt6core6, or libqt6core6t64 since Debian 13.
+qt=$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}\n' 'libqt6core6*' 2>/dev/null |
+    awk '$1 == "ii" { print $2; found = 1; exit } END { if (!found) print "unknown" }')
 echo "Machine: $(nproc) CPUs, ${cpu:-unknown CPU}, Debian $(cat /etc/debian_version), Qt $qt"
 if [ "$windows" = 1 ]; then
     echo "Windows: $(cat "$work/wine-version"), Qt for Windows" \

@@ -13,7 +13,7 @@ if [ "${1:-}" = --check ]; then
     mode=(--dry-run --Werror)
     shift
 fi
-clang_format=${1:-$(command -v clang-format-14 || command -v clang-format || true)}
+clang_format=${1:-$(command -v clang-format || true)}
 if [ -z "$clang_format" ]; then
     echo "clang-format not found: apt-get install clang-format" >&2
     exit 1
