@@ -7,6 +7,8 @@ build=${BUILD_DIR:-$root/build}
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 "$root/tools/setup.sh"
 "$root/tools/build.sh"
+# The web page, which the browser tests in build/ play.
+"$root/tools/web.sh" --build-only
 ctest --test-dir "$build" --output-on-failure -j2
 
 # The whole suite again, built with AddressSanitizer (LeakSanitizer included) and
