@@ -230,9 +230,11 @@ class Page:
 
     def open(self, url: str):
         """Navigates and waits until the form is ready for input."""
+        # Marks the document being left, which may answer until the new one takes its place.
+        self.evaluate("window.kelvoreLeft = true")
         self.send("Page.navigate", {"url": url})
-        self.wait("document.readyState !== 'loading' && "
-                  "!!document.getElementById('Kelvor')?.hasAttribute('data-ready')",
+        self.wait("!window.kelvoreLeft && document.readyState !== 'loading' &&"
+                  " !!document.getElementById('Kelvor')?.hasAttribute('data-ready')",
                   "the form's data-ready")
 
     # The form's controls, by id.
