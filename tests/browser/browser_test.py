@@ -135,6 +135,14 @@ class BrowserCase(unittest.TestCase):
                                    msg="%s is not drawn in row %d" % (LABELS[item - 1], row))
             self.assertLess(label["x"] + label["width"], chooser["x"] + 1)
 
+    def assertCaptionsWhole(self, labels: list[str] = LABELS):
+        """No caption is cut off by its label's box."""
+        cut = self.page.evaluate(
+            "%s.filter(i => { const e = document.getElementById(i);"
+            " return e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1; })"
+            % json.dumps(labels))
+        self.assertEqual(cut, [], "captions cut off")
+
     # Playing.
 
     def choose_by_mouse(self, row: int, item: int):
@@ -207,6 +215,7 @@ class GameTest(BrowserCase):
         for control in ["Start", "cmdSpielregeln", "Picture1", "Picture2", "mnuSpiel", "mnuInfo"]:
             self.assertTrue(self.page.shown(control), control)
         self.assertLabelsBesideTheirLists()
+        self.assertCaptionsWhole()
         self.assertEqual(self.page.focused(), "Start")
 
     def test_whole_game_by_mouse(self):
@@ -214,6 +223,7 @@ class GameTest(BrowserCase):
         least, most = self.win_by_mouse()
         self.assertWon(least, most)
         self.assertLabelsBesideTheirLists()
+        self.assertCaptionsWhole(["lblrichtigfalsch", "Zeit"])
         # A new game brings "Fertig" back and hides the result and the time.
         self.page.click("Start")
         self.assertStatus()
@@ -510,6 +520,7 @@ class PhoneTest(BrowserCase):
         self.assertGreaterEqual(form[0], 0)
         self.assertLessEqual(form[1], 360)
         self.assertGreater(form[1] - form[0], 300, "the form does not use the width")
+        self.assertCaptionsWhole()
 
     def test_every_control_large_enough_to_tap(self):
         self.open()
@@ -608,6 +619,11 @@ VISIBLE_TEXTS = r"""(() => {
 class ColourTest(BrowserCase):
     """Every text reads at 4.5 : 1 or more, measured on screenshots, in the light and dark
     schemes and with forced colours; the system's colours where the form leaves them open."""
+
+    def prepare(self):
+        # Room for the form and both dialogs beside it, so that every text is on the screenshot.
+        self.page.send("Emulation.setDeviceMetricsOverride", {
+            "width": 1280, "height": 1024, "deviceScaleFactor": 1, "mobile": False})
 
     def emulate(self, feature: str, value: str):
         self.page.send("Emulation.setEmulatedMedia", {"features": [{"name": feature,
