@@ -3,7 +3,6 @@
 #include "form/form.h"
 #include "game/rules_text.h"
 #include "web/dom.h"
-#include "web/units.h"
 #include "web/window.h"
 
 #include <algorithm>
@@ -14,67 +13,38 @@ namespace {
 
 constexpr char kCloseCaption[] = "Schließen";
 
-// A dialog with a title bar and its close button, named by its title; the caller adds the
-// window's client area. Closing removes it and empties slot.
-val createDialog(const form::Window& window, const val& parent, val& slot, int& front,
-                 bool closeByTab) {
+// The dialog of a window, closed and empty until it opens. It calls itself by its title.
+val createDialog(const form::Window& window, const val& parent) {
     val dialog = create(parent, "dialog", window.name);
     addClass(dialog, "window");
     addClass(dialog, "dialog");
     setAttribute(dialog, "aria-labelledby", str(window.name) + "-title");
-    if (window.placement == form::Placement::Manual) {
-        // Where the desktop places it, measured from the main window's client area.
-        setStyle(dialog, "--x", cssNumber(cssPixels(window.left - form::kMain.left)));
-        setStyle(dialog, "--y", cssNumber(cssPixels(window.top - form::kMain.top)));
-    } else {
+    if (window.placement == form::Placement::CentredOnScreen) {
         addClass(dialog, "centred");
     }
     if (window.border == form::WindowBorder::Sizable) {
         addClass(dialog, "sizable");
     }
+    return dialog;
+}
 
+// The title bar with the window's caption and a close button; the button takes the focus by the
+// Tab key only where closeByTab.
+val createTitleBar(const form::Window& window, const val& dialog, bool closeByTab) {
     val titleBar = create(dialog, "div");
     addClass(titleBar, "titlebar");
     val title = create(titleBar, "h2", str(window.name) + "-title");
     setText(title, window.caption);
     val close = create(titleBar, "button");
-    close.set("type", std::string("button"));
+    setProperty(close, "type", std::string("button"));
     addClass(close, "close");
     setAttribute(close, "aria-label", kCloseCaption);
     setAttribute(close, "title", kCloseCaption);
     setText(close, "\u00d7");
     if (!closeByTab) {
-        close.set("tabIndex", -1);
+        setProperty(close, "tabIndex", -1);
     }
-
-    // The focus goes back where it was when the dialog opened.
-    const val opener = document()["activeElement"];
-    const val self = dialog;
-    listen(close, "click", [self, &slot, opener](const val&) {
-        self.call<void>("remove");
-        slot = val::null();
-        if (!opener.isNull() && opener["isConnected"].as<bool>()) {
-            opener.call<void>("focus");
-        }
-    });
-    // A press within a dialog brings it in front of the other.
-    listen(dialog, "pointerdown", [self, &front](const val&) {
-        setStyle(self, "z-index", std::to_string(++front));
-    });
-    setStyle(dialog, "z-index", std::to_string(++front));
-    return dialog;
-}
-
-void closeDialog(const val& dialog) {
-    dialog.call<val>("querySelector", std::string(".close")).call<void>("click");
-}
-
-// Brings an open dialog to the front and into the focus.
-void activate(const val& dialog, int& front, const val& focus) {
-    setStyle(dialog, "z-index", std::to_string(++front));
-    if (!within(dialog, document()["activeElement"])) {
-        focus.call<void>("focus");
-    }
+    return close;
 }
 
 // The rules' lines as a list of single selection: the arrow keys, Home, End and the page keys
@@ -165,44 +135,80 @@ bool yieldsCharacter(const val& event) {
 
 } // namespace
 
+Dialogs::Dialogs(const val& parent) {
+    rules_.element = createDialog(form::kRules, parent);
+    info_.element = createDialog(form::kInfo, parent);
+    for (Dialog* dialog : {&rules_, &info_}) {
+        // A press within a dialog brings it in front of the other.
+        const val element = dialog->element;
+        listen(element, "pointerdown", [this, element](const val&) {
+            setStyle(element, "z-index", std::to_string(++front_));
+        });
+    }
+    // Key preview: any key that yields a character closes the info, whichever control has the
+    // focus.
+    listen(info_.element, "keydown", [this](const val& event) {
+        if (yieldsCharacter(event)) {
+            event.call<void>("preventDefault");
+            close(info_);
+        }
+    });
+}
+
+bool Dialogs::open(Dialog& dialog, const char* focusSelector) {
+    setStyle(dialog.element, "z-index", std::to_string(++front_));
+    if (dialog.element["open"].as<bool>()) {
+        if (!within(dialog.element, document()["activeElement"])) {
+            dialog.element.call<val>("querySelector", std::string(focusSelector))
+                .call<void>("focus");
+        }
+        return true;
+    }
+    dialog.opener = document()["activeElement"];
+    dialog.element.call<void>("replaceChildren");
+    return false;
+}
+
+void Dialogs::close(Dialog& dialog) {
+    dialog.element.call<void>("close");
+    const val opener = dialog.opener;
+    dialog.opener = val::null();
+    if (!opener.isNull() && opener["isConnected"].as<bool>() &&
+        within(byId(form::kMain.name), opener)) {
+        opener.call<void>("focus");
+    }
+}
+
 void Dialogs::openRules() {
-    if (!rules_.isNull()) {
-        activate(rules_, front_, rules_.call<val>("querySelector", std::string(".listbox")));
+    if (open(rules_, ".listbox")) {
         return;
     }
-    rules_ = createDialog(form::kRules, parent_, rules_, front_, true);
-    const WindowElements elements(form::kRules, rules_, "frmSpielregeln-");
+    const WindowElements elements(form::kRules, rules_.element, "frmSpielregeln-");
     const val& list = elements.control("List1");
     fillRulesList(list);
-    // The close button after the list in the Tab order.
-    rules_.call<void>("append", rules_.call<val>("querySelector", std::string(".titlebar")));
-    rules_.call<void>("show");
+    // The close button after the list in the Tab order; the style sheet shows the title bar on
+    // top.
+    listen(createTitleBar(form::kRules, rules_.element, true), "click",
+           [this](const val&) { close(rules_); });
+    rules_.element.call<void>("show");
     list.call<void>("focus");
 }
 
 void Dialogs::openInfo() {
-    if (!info_.isNull()) {
-        activate(info_, front_, info_.call<val>("querySelector", std::string(".picture")));
+    if (open(info_, ".picture")) {
         return;
     }
-    info_ = createDialog(form::kInfo, parent_, info_, front_, false);
-    const WindowElements elements(form::kInfo, info_, "frmInfo-");
-    const val dialog = info_;
-    // Key preview: any key that yields a character closes it, whichever control has the focus.
-    listen(dialog, "keydown", [dialog](const val& event) {
-        if (yieldsCharacter(event)) {
-            event.call<void>("preventDefault");
-            closeDialog(dialog);
-        }
-    });
+    const WindowElements elements(form::kInfo, info_.element, "frmInfo-");
+    listen(createTitleBar(form::kInfo, info_.element, false), "click",
+           [this](const val&) { close(info_); });
     // A click on the frame's own surface closes it; one on its labels or the logo does not.
     const val frame = elements.control("Frame1");
-    listen(frame, "click", [dialog, frame](const val& event) {
+    listen(frame, "click", [this, frame](const val& event) {
         if (event["target"].strictlyEquals(frame)) {
-            closeDialog(dialog);
+            close(info_);
         }
     });
-    info_.call<void>("show");
+    info_.element.call<void>("show");
     elements.control("Picture1").call<void>("focus");
 }
 

@@ -47,7 +47,7 @@ val create(const val& parent, const char* tag, std::string_view id) {
 }
 
 void setText(const val& element, std::string_view utf8) {
-    element.set("textContent", str(utf8));
+    setProperty(element, "textContent", str(utf8));
 }
 
 void setAttribute(const val& element, const char* name, std::string_view value) {
@@ -59,7 +59,7 @@ void removeAttribute(const val& element, const char* name) {
 }
 
 void setHidden(const val& element, bool hidden) {
-    element.set("hidden", hidden);
+    setProperty(element, "hidden", hidden);
 }
 
 bool isHidden(const val& element) {

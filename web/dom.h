@@ -18,6 +18,12 @@ val byId(std::string_view id);
 // A new element of this tag, appended to parent; with this id where one is given.
 val create(const val& parent, const char* tag, std::string_view id = {});
 
+// Sets a property of a JavaScript object.
+template <typename Value>
+void setProperty(const val& object, const char* name, const Value& value) {
+    val(object).set(name, value);
+}
+
 void setText(const val& element, std::string_view utf8);
 void setAttribute(const val& element, const char* name, std::string_view value);
 void removeAttribute(const val& element, const char* name);

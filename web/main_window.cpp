@@ -141,7 +141,7 @@ float MainWindow::itemTop(int item) const {
 
 void MainWindow::setListIndex(int row, std::int16_t index) {
     // The first option is the empty one of nothing chosen.
-    elements_.control(game::kListNames.at(slot(row))).set("selectedIndex", index + 1);
+    setProperty(elements_.control(game::kListNames.at(slot(row))), "selectedIndex", index + 1);
 }
 
 std::string MainWindow::listText(int row) const {

@@ -59,7 +59,7 @@ private:
     std::optional<timing::xTimer> stopwatch_;
     std::array<float, 12> tops_{};
     std::string resultCaption_;
-    emscripten::val announcer_;
+    emscripten::val announcer_ = emscripten::val::undefined();
 };
 
 } // namespace web

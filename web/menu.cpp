@@ -10,8 +10,8 @@ namespace web {
 namespace {
 
 struct TopEntry {
-    val item;
-    val menu; // undefined for a command on the bar itself
+    val item = val::undefined();
+    val menu = val::undefined(); // undefined for a command on the bar itself
     std::vector<val> entries;
 };
 
@@ -136,8 +136,8 @@ void MenuBar::moveAlongBar(std::size_t from, int step) {
     const auto count = static_cast<int>(tops_.size());
     const auto to = static_cast<std::size_t>((static_cast<int>(from) + step + count) % count);
     // One stop on the bar for the Tab key: the entry last moved to.
-    tops_[from].item.set("tabIndex", -1);
-    tops_[to].item.set("tabIndex", 0);
+    setProperty(tops_[from].item, "tabIndex", -1);
+    setProperty(tops_[to].item, "tabIndex", 0);
     tops_[to].item.call<void>("focus");
 }
 
