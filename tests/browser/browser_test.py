@@ -19,7 +19,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import contrast  # noqa: E402
-from browser import Chromium, Page, Site  # noqa: E402
+from browser import TIMEOUT, Chromium, Page, Site  # noqa: E402
+from waiting import wait_until  # noqa: E402
 from rules_lines import RULES_LINES  # noqa: E402
 
 SITE = ""
@@ -179,6 +180,8 @@ class BrowserCase(unittest.TestCase):
         before_start = time.monotonic()
         self.page.click("Start")
         after_start = time.monotonic()
+        # A new game shows "Fertig" and hides the result and the time of the last one.
+        self.assertStatus()
         self.assertEqual(self.lists(), [ordinal(row) for row in ROWS])
         for row, item in self.rows().items():
             if item != row:
@@ -224,9 +227,8 @@ class GameTest(BrowserCase):
         self.assertWon(least, most)
         self.assertLabelsBesideTheirLists()
         self.assertCaptionsWhole(["lblrichtigfalsch", "Zeit"])
-        # A new game brings "Fertig" back and hides the result and the time.
-        self.page.click("Start")
-        self.assertStatus()
+        # The next game's time counts from its own start, not the first game's.
+        self.assertWon(*self.win_by_mouse())
 
     def test_time_in_the_browsers_language(self):
         for locale, separator in [("en-US", "."), ("de-DE", ",")]:
@@ -489,7 +491,8 @@ class AccessibilityTest(BrowserCase):
 # The controls a finger must hit.
 CONTROLS = (["cbo%d" % row for row in ROWS] + ["Start", "cmdStop", "cmdSpielregeln", "mnuSpiel",
                                                "mnuInfo"])
-# The least size of a target in CSS pixels (WCAG 2.2's target size, minimum).
+# The least width and height of a control in CSS pixels of the screen, WCAG 2.2's minimum target
+# size (without its exception for small targets spaced apart: a finger needs the size itself).
 TARGET = 24
 
 
@@ -524,24 +527,9 @@ class PhoneTest(BrowserCase):
 
     def test_every_control_large_enough_to_tap(self):
         self.open()
-        boxes = {c: self.on_screen(c) for c in CONTROLS}
-        # A target smaller than TARGET passes only where a circle of that diameter around its
-        # centre meets no other target (WCAG 2.2, 2.5.8).
-        def centre(b):
-            return b["x"] + b["width"] / 2, b["y"] + b["height"] / 2
-
-        def meets(b, c):
-            cx, cy = centre(b)
-            nx = min(max(cx, c["x"]), c["x"] + c["width"])
-            ny = min(max(cy, c["y"]), c["y"] + c["height"])
-            return (nx - cx) ** 2 + (ny - cy) ** 2 < (TARGET / 2) ** 2
-
-        small = []
-        for name, b in boxes.items():
-            if b["width"] >= TARGET - 0.5 and b["height"] >= TARGET - 0.5:
-                continue
-            if any(meets(b, other) for o, other in boxes.items() if o != name):
-                small.append("%s %.0fx%.0f" % (name, b["width"], b["height"]))
+        small = ["%s %.1fx%.1f" % (c, b["width"], b["height"])
+                 for c, b in ((c, self.on_screen(c)) for c in CONTROLS)
+                 if min(b["width"], b["height"]) < TARGET - 0.5]
         self.assertEqual(small, [], "too small to tap")
 
     def test_taps_play(self):
@@ -750,8 +738,10 @@ class OriginTest(BrowserCase):
                            " e => kelvoreViolations.push(e.blockedURI))")
         for kind, script in kinds.items():
             self.page.evaluate(script % json.dumps("%s/%s-from-elsewhere" % (other.origin, kind)))
-        self.page.wait("kelvoreViolations.length >= %d" % len(kinds), "every request refused")
-        self.assertEqual(other.paths, [])
+        # Until every request is refused, or one gets through.
+        wait_until(lambda: other.paths or self.page.evaluate(
+            "kelvoreViolations.length >= %d" % len(kinds)), "every request refused", TIMEOUT)
+        self.assertEqual(other.paths, [], "requests reached another origin")
 
     def test_keeps_nothing(self):
         self.play_everything()
