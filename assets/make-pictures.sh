@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the three pictures that the windows show. The results are committed; run this only to
-# change them. Needs ImageMagick and fonts-liberation.
+# Draws the three pictures that the windows show, and the PNG copies that the web page serves. The
+# results are committed; run this only to change them. Needs ImageMagick and fonts-liberation.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 convert=/usr/bin/convert
@@ -27,3 +27,8 @@ font=Liberation-Serif-Bold-Italic
     -fill '#ffff00' -font Liberation-Sans-Bold -pointsize 22 -gravity west -annotate +7+0 '12' \
     -fill '#000040' -font "$font" -pointsize 24 -annotate +50+0 'Kelvore' \
     -colors 16 GIF:logo.gif
+
+# The web page serves the two bitmaps as PNG, a tenth of their size.
+for picture in banner panel; do
+    "$convert" "$picture.bmp" -strip -define png:compression-level=9 PNG24:"$picture.png"
+done

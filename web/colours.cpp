@@ -51,8 +51,9 @@ void followScheme() {
         return;
     }
     following = true;
-    listen(val::global("window").call<val>("matchMedia", std::string("(prefers-color-scheme: dark)")),
-           "change", repaintAll);
+    listen(
+        val::global("window").call<val>("matchMedia", std::string("(prefers-color-scheme: dark)")),
+        "change", repaintAll);
 }
 
 } // namespace

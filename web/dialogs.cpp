@@ -87,15 +87,16 @@ void fillRulesList(const val& list) {
         const int count = items["length"].as<int>();
         int current = -1;
         for (int i = 0; i < count; ++i) {
-            if (items[i].call<val>("getAttribute", std::string("aria-selected")).as<std::string>() ==
-                "true") {
+            if (items[i]
+                    .call<val>("getAttribute", std::string("aria-selected"))
+                    .as<std::string>() == "true") {
                 current = i;
             }
         }
         const std::string key = event["key"].as<std::string>();
         // A page of lines: as many as the list shows.
-        const int page =
-            std::max(1, list["clientHeight"].as<int>() / std::max(1, items[0]["offsetHeight"].as<int>()));
+        const int page = std::max(1, list["clientHeight"].as<int>() /
+                                         std::max(1, items[0]["offsetHeight"].as<int>()));
         int to = current;
         if (key == "ArrowDown") {
             to = current + 1;
