@@ -30,12 +30,20 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
 cmake --build "$build"
 
+# What a browser loads, as served with gzip: every file but one of each picture's two sizes.
 site=$build/site
-total=0
+once=0
+twice=0
 for file in "$site"/*; do
-    total=$((total + $(gzip -9 -c "$file" | wc -c)))
+    size=$(gzip -9 -c "$file" | wc -c)
+    case $file in
+    *@2x.*) twice=$((twice + size)) ;;
+    *.png | *.gif) once=$((once + size)) ;;
+    *) once=$((once + size)); twice=$((twice + size)) ;;
+    esac
 done
-echo "The page: $site, $((total / 1024)) KB as served with gzip"
+echo "The page: $site; it loads $((once / 1024)) KB as served with gzip," \
+    "$((twice / 1024)) KB on a screen of two device pixels to the CSS pixel"
 [ "$serve" -eq 1 ] || exit 0
 
 echo "Serving the game at http://127.0.0.1:$port/ (Ctrl+C stops)"
