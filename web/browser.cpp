@@ -1,10 +1,9 @@
 #include "web/browser.h"
 
-#include <emscripten/emscripten.h>
-#include <emscripten/val.h>
-
 #include <cmath>
 #include <cstdint>
+#include <emscripten/emscripten.h>
+#include <emscripten/val.h>
 
 namespace web {
 namespace {

@@ -51,8 +51,9 @@ void followScheme() {
         return;
     }
     following = true;
-    listen(val::global("window").call<val>("matchMedia", std::string("(prefers-color-scheme: dark)")),
-           "change", repaintAll);
+    listen(
+        val::global("window").call<val>("matchMedia", std::string("(prefers-color-scheme: dark)")),
+        "change", repaintAll);
 }
 
 } // namespace
@@ -65,6 +66,8 @@ std::string cssColour(form::Colour colour) {
 
 void paint(const val& element, form::Colour back) {
     followScheme();
+    // A dialog's content is built anew at each opening; the old one has left the page.
+    std::erase_if(painted(), [](const Painted& p) { return !p.element["isConnected"].as<bool>(); });
     for (Painted& p : painted()) {
         if (p.element.strictlyEquals(element)) {
             p.back = back;

@@ -8,7 +8,6 @@
 #include "form/colour.h"
 
 #include <emscripten/val.h>
-
 #include <string>
 
 namespace web {

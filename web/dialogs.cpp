@@ -12,6 +12,10 @@ namespace web {
 namespace {
 
 constexpr char kCloseCaption[] = "Schließen";
+// Ids are unique in a page: the dialogs' controls carry the dialog's name before their own.
+constexpr char kRulesPrefix[] = "frmSpielregeln-";
+constexpr char kInfoPrefix[] = "frmInfo-";
+constexpr char kInfoFrame[] = "frmInfo-Frame1";
 
 // The dialog of a window, closed and empty until it opens. It calls itself by its title.
 val createDialog(const form::Window& window, const val& parent) {
@@ -30,7 +34,7 @@ val createDialog(const form::Window& window, const val& parent) {
 
 // The title bar with the window's caption and a close button; the button takes the focus by the
 // Tab key only where closeByTab.
-val createTitleBar(const form::Window& window, const val& dialog, bool closeByTab) {
+void createTitleBar(const form::Window& window, const val& dialog, bool closeByTab) {
     val titleBar = create(dialog, "div");
     addClass(titleBar, "titlebar");
     val title = create(titleBar, "h2", str(window.name) + "-title");
@@ -44,11 +48,8 @@ val createTitleBar(const form::Window& window, const val& dialog, bool closeByTa
     if (!closeByTab) {
         setProperty(close, "tabIndex", -1);
     }
-    return close;
 }
 
-// The rules' lines as a list of single selection: the arrow keys, Home, End and the page keys
-// move the selection, a click selects a line.
 void fillRulesList(const val& list) {
     const std::string id = list["id"].as<std::string>();
     int n = 0;
@@ -58,63 +59,69 @@ void fillRulesList(const val& list) {
         setAttribute(item, "aria-selected", "false");
         setText(item, line);
     }
-    const val items = list["children"];
-    const auto select = [list, items](int index) {
-        const val old = list.call<val>("querySelector", std::string("[aria-selected=true]"));
-        if (!old.isNull()) {
-            setAttribute(old, "aria-selected", "false");
+}
+
+void selectLine(const val& list, const val& line) {
+    const val old = list.call<val>("querySelector", std::string("[aria-selected=true]"));
+    if (!old.isNull()) {
+        setAttribute(old, "aria-selected", "false");
+    }
+    setAttribute(line, "aria-selected", "true");
+    setAttribute(list, "aria-activedescendant", line["id"].as<std::string>());
+    val where = val::object();
+    where.set("block", std::string("nearest"));
+    line.call<void>("scrollIntoView", where);
+}
+
+// The rules' list has a single selection: the arrow keys, Home, End and the page keys move it, a
+// click selects a line.
+void onRulesClick(const val& event) {
+    const val line = event["target"].call<val>("closest", std::string(".listbox > li"));
+    if (!line.isNull()) {
+        selectLine(line["parentElement"], line);
+    }
+}
+
+void onRulesKey(const val& event) {
+    const val list = event["target"];
+    if (!list["classList"].call<bool>("contains", std::string("listbox"))) {
+        return;
+    }
+    const val lines = list["children"];
+    const int count = lines["length"].as<int>();
+    const val selected = list.call<val>("querySelector", std::string("[aria-selected=true]"));
+    int current = -1;
+    for (int i = 0; i < count; ++i) {
+        if (lines[i].strictlyEquals(selected)) {
+            current = i;
         }
-        const val item = items[index];
-        setAttribute(item, "aria-selected", "true");
-        setAttribute(list, "aria-activedescendant", item["id"].as<std::string>());
-        val where = val::object();
-        where.set("block", std::string("nearest"));
-        item.call<void>("scrollIntoView", where);
-    };
-    listen(list, "click", [list, items, select](const val& event) {
-        const val item = event["target"].call<val>("closest", std::string("li"));
-        if (item.isNull()) {
-            return;
-        }
-        const int count = items["length"].as<int>();
-        for (int i = 0; i < count; ++i) {
-            if (items[i].strictlyEquals(item)) {
-                select(i);
-            }
-        }
-    });
-    listen(list, "keydown", [list, items, select](const val& event) {
-        const int count = items["length"].as<int>();
-        int current = -1;
-        for (int i = 0; i < count; ++i) {
-            if (items[i].call<val>("getAttribute", std::string("aria-selected")).as<std::string>() ==
-                "true") {
-                current = i;
-            }
-        }
-        const std::string key = event["key"].as<std::string>();
-        // A page of lines: as many as the list shows.
-        const int page =
-            std::max(1, list["clientHeight"].as<int>() / std::max(1, items[0]["offsetHeight"].as<int>()));
-        int to = current;
-        if (key == "ArrowDown") {
-            to = current + 1;
-        } else if (key == "ArrowUp") {
-            to = current < 0 ? 0 : current - 1;
-        } else if (key == "Home") {
-            to = 0;
-        } else if (key == "End") {
-            to = count - 1;
-        } else if (key == "PageDown") {
-            to = current + page;
-        } else if (key == "PageUp") {
-            to = current - page;
-        } else {
-            return;
-        }
-        event.call<void>("preventDefault");
-        select(std::clamp(to, 0, count - 1));
-    });
+    }
+    // A page of lines: as many as the list shows.
+    const int page = std::max(1, list["clientHeight"].as<int>() /
+                                     std::max(1, lines[0]["offsetHeight"].as<int>()));
+    const std::string key = event["key"].as<std::string>();
+    int to = current;
+    if (key == "ArrowDown") {
+        to = current + 1;
+    } else if (key == "ArrowUp") {
+        to = current - 1;
+    } else if (key == "Home") {
+        to = 0;
+    } else if (key == "End") {
+        to = count - 1;
+    } else if (key == "PageDown") {
+        to = current + page;
+    } else if (key == "PageUp") {
+        to = current - page;
+    } else {
+        return;
+    }
+    event.call<void>("preventDefault");
+    selectLine(list, lines[std::clamp(to, 0, count - 1)]);
+}
+
+bool onCloseButton(const val& event) {
+    return !event["target"].call<val>("closest", std::string(".close")).isNull();
 }
 
 // Keys that yield a character: letters, digits, punctuation, the blank, Enter, Escape and
@@ -138,6 +145,7 @@ bool yieldsCharacter(const val& event) {
 Dialogs::Dialogs(const val& parent) {
     rules_.element = createDialog(form::kRules, parent);
     info_.element = createDialog(form::kInfo, parent);
+    // The handlers sit on the dialogs, which stay in the page; their content is built anew.
     for (Dialog* dialog : {&rules_, &info_}) {
         // A press within a dialog brings it in front of the other.
         const val element = dialog->element;
@@ -145,6 +153,21 @@ Dialogs::Dialogs(const val& parent) {
             setStyle(element, "z-index", std::to_string(++front_));
         });
     }
+    listen(rules_.element, "click", [this](const val& event) {
+        if (onCloseButton(event)) {
+            close(rules_);
+        } else {
+            onRulesClick(event);
+        }
+    });
+    listen(rules_.element, "keydown", onRulesKey);
+    // A click on the frame's own surface closes the info; one on its labels or the logo does not.
+    listen(info_.element, "click", [this](const val& event) {
+        if (onCloseButton(event) ||
+            event["target"]["id"].as<std::string>() == std::string(kInfoFrame)) {
+            close(info_);
+        }
+    });
     // Key preview: any key that yields a character closes the info, whichever control has the
     // focus.
     listen(info_.element, "keydown", [this](const val& event) {
@@ -183,13 +206,12 @@ void Dialogs::openRules() {
     if (open(rules_, ".listbox")) {
         return;
     }
-    const WindowElements elements(form::kRules, rules_.element, "frmSpielregeln-");
+    const WindowElements elements(form::kRules, rules_.element, kRulesPrefix);
     const val& list = elements.control("List1");
     fillRulesList(list);
     // The close button after the list in the Tab order; the style sheet shows the title bar on
     // top.
-    listen(createTitleBar(form::kRules, rules_.element, true), "click",
-           [this](const val&) { close(rules_); });
+    createTitleBar(form::kRules, rules_.element, true);
     rules_.element.call<void>("show");
     list.call<void>("focus");
 }
@@ -198,16 +220,8 @@ void Dialogs::openInfo() {
     if (open(info_, ".picture")) {
         return;
     }
-    const WindowElements elements(form::kInfo, info_.element, "frmInfo-");
-    listen(createTitleBar(form::kInfo, info_.element, false), "click",
-           [this](const val&) { close(info_); });
-    // A click on the frame's own surface closes it; one on its labels or the logo does not.
-    const val frame = elements.control("Frame1");
-    listen(frame, "click", [this, frame](const val& event) {
-        if (event["target"].strictlyEquals(frame)) {
-            close(info_);
-        }
-    });
+    const WindowElements elements(form::kInfo, info_.element, kInfoPrefix);
+    createTitleBar(form::kInfo, info_.element, false);
     info_.element.call<void>("show");
     elements.control("Picture1").call<void>("focus");
 }

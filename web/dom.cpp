@@ -1,7 +1,6 @@
 #include "web/dom.h"
 
 #include <emscripten/bind.h>
-
 #include <vector>
 
 namespace web {
@@ -76,14 +75,14 @@ void addClass(const val& element, const char* name) {
 
 void listen(const val& target, const char* type, std::function<void(val)> handler) {
     handlers().push_back(std::move(handler));
-    const val listener = val::module_property("dispatch").call<val>(
-        "bind", val::null(), static_cast<int>(handlers().size() - 1));
+    const val listener =
+        val::module_property("dispatch")
+            .call<val>("bind", val::null(), static_cast<int>(handlers().size() - 1));
     target.call<void>("addEventListener", std::string(type), listener);
 }
 
 bool within(const val& container, const val& element) {
-    return !element.isNull() && !element.isUndefined() &&
-           container.call<bool>("contains", element);
+    return !element.isNull() && !element.isUndefined() && container.call<bool>("contains", element);
 }
 
 } // namespace web

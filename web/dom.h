@@ -3,7 +3,6 @@
 // The few things the page's C++ does to the document, over emscripten::val.
 
 #include <emscripten/val.h>
-
 #include <functional>
 #include <string>
 #include <string_view>

@@ -7,6 +7,8 @@
 #include "web/dom.h"
 #include "web/main_window.h"
 
+#include <utility>
+
 int main() {
     using namespace web;
     // They live as long as the page: the handlers that the page calls point to them.
@@ -15,8 +17,14 @@ int main() {
     static game::ClockSeededRandom random;
     const val desk = byId("desk");
     static Dialogs dialogs(desk);
-    static MainWindow window(desk, random, locale, counter,
-                             {[] { dialogs.openRules(); }, [] { dialogs.openInfo(); }});
+    MainWindow::Actions actions;
+    actions.openRules = [] {
+        dialogs.openRules();
+    };
+    actions.openInfo = [] {
+        dialogs.openInfo();
+    };
+    static MainWindow window(desk, random, locale, counter, std::move(actions));
     window.load();
     return 0;
 }

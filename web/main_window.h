@@ -10,9 +10,8 @@
 #include "timing/xtimer.h"
 #include "web/window.h"
 
-#include <emscripten/val.h>
-
 #include <array>
+#include <emscripten/val.h>
 #include <functional>
 #include <optional>
 

@@ -6,7 +6,6 @@
 #include "form/form.h"
 
 #include <emscripten/val.h>
-
 #include <functional>
 #include <string_view>
 

@@ -15,15 +15,16 @@ namespace {
 struct PictureFile {
     std::string_view picture; // as the form names it
     std::string_view file;    // as the page serves it
+    std::string_view twice;   // drawn at twice the size, for two device pixels to the CSS pixel
     int width;                // pixels
     int height;
 };
 
 // The pictures as the page serves them: the bitmaps as PNG, which browsers load smaller.
 constexpr std::array<PictureFile, 3> kPictureFiles{{
-    {"banner.bmp", "banner.png", 212, 61},
-    {"panel.bmp", "panel.png", 158, 220},
-    {"logo.gif", "logo.gif", 200, 45},
+    {"banner.bmp", "banner.png", "banner@2x.png", 212, 61},
+    {"panel.bmp", "panel.png", "panel@2x.png", 158, 220},
+    {"logo.gif", "logo.gif", "logo@2x.gif", 200, 45},
 }};
 
 const PictureFile& pictureFile(std::string_view picture) {
@@ -71,6 +72,8 @@ val createControl(const form::Control& c, const val& parent) {
         const PictureFile& file = pictureFile(c.picture);
         val image = create(box, "img");
         image.set("src", str(file.file));
+        // Sharp on dense screens and under the browser's zoom.
+        image.set("srcset", str(file.file) + " 1x, " + str(file.twice) + " 2x");
         image.set("alt", std::string());
         image.set("width", file.width);
         image.set("height", file.height);

@@ -6,7 +6,6 @@
 #include "form/form.h"
 
 #include <emscripten/val.h>
-
 #include <string>
 #include <string_view>
 #include <utility>
