@@ -178,6 +178,10 @@ awk -v runs="$runs" -v work="$work" -v windows="$windows" -v web="$web" '
                 sprintf("%.1f kB", page["gzip_bytes"] / 1000),
                 sprintf("%.1f kB unpacked", page["bytes"] / 1000),
                 verdict(page["gzip_bytes"] / 100000, 1), "<= 100 kB")
+            row("web: the same on a screen of 2 dppx (" page["files_2x"] " files)",
+                sprintf("%.1f kB", page["gzip_bytes_2x"] / 1000),
+                sprintf("%.1f kB unpacked", page["bytes_2x"] / 1000),
+                verdict(page["gzip_bytes_2x"] / 100000, 1), "<= 100 kB")
             row("web: whole form painted, median of " runs, sprintf("%.1f ms", page["painted_ms"]),
                 sprintf("%.1f ms (desktop start-up)", desktop),
                 verdict(page["painted_ms"] / 200, 1), "<= 200 ms")

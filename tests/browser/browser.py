@@ -178,7 +178,10 @@ KEYS = {
     "ArrowDown": ("ArrowDown", "ArrowDown", 40, ""),
     "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37, ""),
     "ArrowRight": ("ArrowRight", "ArrowRight", 39, ""),
-    "F1": ("F1", "F1", 112, ""),
+    # F1 would ask Chromium for its help page, after which a headless Chromium answers each
+    # mouse event only after a timeout of seconds.
+    "F2": ("F2", "F2", 113, ""),
+    "Shift": ("Shift", "ShiftLeft", 16, ""),
 }
 
 

@@ -379,8 +379,8 @@ class DialogTest(BrowserCase):
         self.open_info()
         self.assertEqual(self.open_dialogs(), ["frmInfo"])
         # A key that yields a character closes it; one that yields none leaves it open.
-        for key, closes in [("ArrowDown", False), ("F1", False), ("a", True), ("Space", True),
-                            ("Enter", True), ("Escape", True)]:
+        for key, closes in [("ArrowDown", False), ("F2", False), ("Shift", False), ("a", True),
+                            ("Space", True), ("Enter", True), ("Escape", True)]:
             with self.subTest(key=key):
                 if "frmInfo" not in self.open_dialogs():
                     self.open_info()
