@@ -363,6 +363,20 @@ class DialogTest(BrowserCase):
         self.page.click("Start")
         self.page.wait("document.getElementById('cbo1').selectedIndex > 0", "a game beside")
 
+    def test_quit_leaves_the_dialogs_open(self):
+        self.open()
+        self.page.click("cmdSpielregeln")
+        self.page.wait("document.getElementById('frmSpielregeln').open", "the rules")
+        self.open_info()
+        self.page.click("mnuSpiel")
+        self.page.wait("document.getElementById('mnuSpielBeenden').checkVisibility()", "the menu")
+        self.page.click("mnuSpielBeenden")
+        # A page may not close a tab that no script of its own opened: the form goes, the
+        # dialogs stay, as the desktop's windows stay when the main window closes.
+        self.page.wait("!document.getElementById('Kelvor').checkVisibility()", "the form to go")
+        self.assertEqual(sorted(self.open_dialogs()), ["frmInfo", "frmSpielregeln"])
+        self.assertEqual([c for c in CONTROLS if self.page.shown(c)], [])
+
     def open_info(self):
         self.page.click("mnuInfo")
         self.page.wait("document.getElementById('frmInfo').open", "the info")
