@@ -133,6 +133,17 @@ void MainWindow::moveItemLabel(int item, int leftTwips, int topTwips) {
         setAttribute(elements_.control(game::kListNames.at(slot(row))), "aria-labelledby",
                      game::item(item).labelName);
     }
+    // A screen reader reads the names in the order they stand in: the labels in the order of
+    // their rows, ahead of the status labels and the controls that take the focus.
+    const val& next = status(game::StatusLabel::Result);
+    for (int k = 1; k <= game::kRowCount; ++k) {
+        for (const game::Item& it : game::kItems) {
+            if (tops_.at(slot(it.number)) == static_cast<float>(game::rowTop(k))) {
+                elements_.client().call<void>("insertBefore", elements_.control(it.labelName),
+                                              next);
+            }
+        }
+    }
 }
 
 float MainWindow::itemTop(int item) const {
