@@ -117,7 +117,11 @@ void MainWindow::quit() {
     // the main window goes, as on the desktop, and any open dialog stays.
     val::global("window").call<void>("close");
     setHidden(root_, true);
-    setHidden(byId("ended"), false);
+    // The line that says so takes the focus, which had been in the window, and is read out.
+    const val ended = byId("ended");
+    setHidden(ended, false);
+    setProperty(ended, "tabIndex", -1);
+    ended.call<void>("focus");
 }
 
 void MainWindow::moveItemLabel(int item, int leftTwips, int topTwips) {
