@@ -4,13 +4,14 @@
 // window `kMain`, the rules window `kRules` and the info window `kInfo`. Each `Window` holds its
 // settings, its `controls` in the order a front end creates them (a later control lies in front
 // of an earlier one where they meet) and its `menus`. Positions and sizes are twips, colours
-// `Colour` values; an empty optional means the system's own choice for that kind of control (its
-// default back colour, or the window's font). `control(window, name)` finds a control by name,
-// `focusCycle(window)` gives the order in which the Tab key visits the controls that take the
-// focus, the first of them holding the focus when the window opens. What the game itself owns
-// stays in game/: the item labels' captions and rows (game/items.h), the drop-downs' entries
-// (`game::listEntry`) and the rules window's lines (`game::rulesLines`); the tables here place
-// them. Plain C++, no toolkit.
+// `Colour` values (form/colour.h); an empty optional means the system's own choice for that kind
+// of control (its default back colour, or the window's font). `control(window, name)` and
+// `menuEntry(window, name)` find an entry by name; `focusCycle(window)` gives the order in which
+// the Tab key visits the controls that take the focus, the first of them holding the focus when
+// the window opens. What the game itself owns stays in game/: the item labels' captions and rows
+// (game/items.h), the drop-downs' entries (`game::listEntry`) and the rules window's lines
+// (`game::rulesLines`); the tables here place them. Nothing in `detail` is meant for a front end.
+// Plain C++, no toolkit.
 
 #include "form/colour.h"
 #include "game/board.h"
@@ -107,13 +108,16 @@ struct Window {
     std::span<const MenuEntry> menus{};
 };
 
+// ---- The main window ----
+
+// What the window tables below are made of; a front end reads the tables instead.
+namespace detail {
+
 inline constexpr std::string_view kProductName = "Lernspiel: 12 Kelvore (a.)";
 
-inline constexpr Font kSansSerif825{"MS Sans Serif", 8.25};
+inline constexpr Font kWindowFont{"MS Sans Serif", 8.25};
 inline constexpr Font kItemFont{"MS Sans Serif", 12, true};
 inline constexpr Font kStatusFont{"MS Sans Serif", 13.5};
-
-// ---- The main window ----
 
 inline constexpr int kMainControlCount = 32;
 // Tab indexes of item i's label and of row k's drop-down (index i - 1 or k - 1): the three
@@ -247,8 +251,10 @@ inline constexpr std::array<MenuEntry, 4> kMainMenus{{
     {"mnuInfo", "Info", ""},
 }};
 
+} // namespace detail
+
 inline constexpr Window kMain{.name = "Kelvor",
-                              .caption = kProductName,
+                              .caption = detail::kProductName,
                               .clientWidth = 8775,
                               .clientHeight = 6945,
                               .placement = Placement::Manual,
@@ -257,11 +263,13 @@ inline constexpr Window kMain{.name = "Kelvor",
                               .border = WindowBorder::FixedSingle,
                               .minimizeButton = true,
                               .back = kDarkBlue,
-                              .font = kSansSerif825,
-                              .controls = kMainControls,
-                              .menus = kMainMenus};
+                              .font = detail::kWindowFont,
+                              .controls = detail::kMainControls,
+                              .menus = detail::kMainMenus};
 
 // ---- The rules window: a heading and the game's rules, game::rulesLines(), in List1 ----
+
+namespace detail {
 
 inline constexpr std::array<Control, 2> kRulesControls{{
     {.name = "List1",
@@ -287,6 +295,8 @@ inline constexpr std::array<Control, 2> kRulesControls{{
      .tabIndex = 1},
 }};
 
+} // namespace detail
+
 inline constexpr Window kRules{.name = "frmSpielregeln",
                                .caption = "Spielregeln",
                                .clientWidth = 6240,
@@ -298,9 +308,11 @@ inline constexpr Window kRules{.name = "frmSpielregeln",
                                .minimizeButton = true,
                                .maximizeButton = true,
                                .back = kDarkBlue,
-                               .controls = kRulesControls};
+                               .controls = detail::kRulesControls};
 
 // ---- The info window: the product name, a publisher's notice and the logo ----
+
+namespace detail {
 
 inline constexpr std::array<Control, 4> kInfoControls{{
     {.name = "Frame1",
@@ -346,6 +358,8 @@ inline constexpr std::array<Control, 4> kInfoControls{{
      .accessibleName = "Logo: 12 Kelvore"},
 }};
 
+} // namespace detail
+
 inline constexpr Window kInfo{.name = "frmInfo",
                               .caption = "Info",
                               .clientWidth = 4065,
@@ -354,7 +368,7 @@ inline constexpr Window kInfo{.name = "frmInfo",
                               .border = WindowBorder::FixedDialog,
                               .taskBarEntry = false,
                               .keyPreview = true,
-                              .controls = kInfoControls};
+                              .controls = detail::kInfoControls};
 
 // ---- Looking things up ----
 

@@ -117,7 +117,11 @@ void MainWindow::quit() {
     // the main window goes, as on the desktop, and any open dialog stays.
     val::global("window").call<void>("close");
     setHidden(root_, true);
-    setHidden(byId("ended"), false);
+    // The line that says so takes the focus, which had been in the window, and is read out.
+    const val ended = byId("ended");
+    setHidden(ended, false);
+    setProperty(ended, "tabIndex", -1);
+    ended.call<void>("focus");
 }
 
 void MainWindow::moveItemLabel(int item, int leftTwips, int topTwips) {
@@ -132,6 +136,17 @@ void MainWindow::moveItemLabel(int item, int leftTwips, int topTwips) {
     if (row > 0) {
         setAttribute(elements_.control(game::kListNames.at(slot(row))), "aria-labelledby",
                      game::item(item).labelName);
+    }
+    // A screen reader reads the names in the order they stand in: the labels in the order of
+    // their rows, ahead of the status labels and the controls that take the focus.
+    const val& next = status(game::StatusLabel::Result);
+    for (int k = 1; k <= game::kRowCount; ++k) {
+        for (const game::Item& it : game::kItems) {
+            if (tops_.at(slot(it.number)) == static_cast<float>(game::rowTop(k))) {
+                elements_.client().call<void>("insertBefore", elements_.control(it.labelName),
+                                              next);
+            }
+        }
     }
 }
 
