@@ -60,11 +60,44 @@ def tearDownModule():
         BROWSER.close()
 
 
+# Every text on the page that runs into or over the border of a box around it (a frame, a label's
+# sunken edge, a dialog's), short of a box that scrolls.
+TEXTS_CROSSING_BORDERS = r"""(() => {
+  const out = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  let n;
+  while ((n = walker.nextNode())) {
+    const e = n.parentElement;
+    if (!n.data.trim() || !e.checkVisibility()) continue;
+    const range = document.createRange();
+    range.selectNodeContents(n);
+    const text = range.getBoundingClientRect();
+    for (let a = e; a && a !== document.body; a = a.parentElement) {
+      const s = getComputedStyle(a);
+      if (/auto|scroll/.test(s.overflowX + s.overflowY)) break;
+      const bordered = ['Left', 'Right', 'Top', 'Bottom'].some(side =>
+        parseFloat(s['border' + side + 'Width']) > 0 && s['border' + side + 'Style'] !== 'none');
+      if (!bordered) continue;
+      const r = a.getBoundingClientRect();
+      const left = r.x + a.clientLeft, top = r.y + a.clientTop;
+      const right = left + a.clientWidth, bottom = top + a.clientHeight;
+      if (text.x < left - 0.5 || text.y < top - 0.5 || text.right > right + 0.5 ||
+          text.bottom > bottom + 0.5) {
+        out.push(`${e.id || e.tagName} "${n.data.trim().slice(0, 20)}" crosses the border of` +
+                 ` ${a.id || a.tagName}: text ${[text.x, text.y, text.right, text.bottom]},` +
+                 ` inside ${[left, top, right, bottom]}`);
+      }
+    }
+  }
+  return out;
+})()"""
+
+
 class BrowserCase(unittest.TestCase):
     """A fresh tab in a context of its own for each test, with a German browser language, on
     the site served anew; no script of the page may throw."""
 
-    # Overridden by the classes for a phone's screen and for colour schemes.
+    # The browser's language.
     locale = "de-DE"
 
     def setUp(self):
@@ -143,6 +176,9 @@ class BrowserCase(unittest.TestCase):
             " return e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1; })"
             % json.dumps(labels))
         self.assertEqual(cut, [], "captions cut off")
+
+    def assertTextsInsideTheirFrames(self):
+        self.assertEqual(self.page.evaluate(TEXTS_CROSSING_BORDERS), [])
 
     # Playing.
 
@@ -363,6 +399,14 @@ class DialogTest(BrowserCase):
         self.page.click("Start")
         self.page.wait("document.getElementById('cbo1').selectedIndex > 0", "a game beside")
 
+    def test_every_text_inside_its_frames(self):
+        self.open()
+        self.page.click("cmdStop")
+        self.page.click("cmdSpielregeln")
+        self.page.wait("document.getElementById('frmSpielregeln').open", "the rules")
+        self.open_info()
+        self.assertTextsInsideTheirFrames()
+
     def test_quit_leaves_the_dialogs_open(self):
         self.open()
         self.page.click("cmdSpielregeln")
@@ -538,6 +582,10 @@ class PhoneTest(BrowserCase):
         self.assertLessEqual(form[1], 360)
         self.assertGreater(form[1] - form[0], 300, "the form does not use the width")
         self.assertCaptionsWhole()
+        self.page.tap("cmdSpielregeln")
+        self.page.tap("mnuInfo")
+        self.page.wait("document.getElementById('frmInfo').open", "the info after a tap")
+        self.assertTextsInsideTheirFrames()
 
     def test_every_control_large_enough_to_tap(self):
         self.open()
