@@ -594,6 +594,26 @@ class PhoneTest(BrowserCase):
                  if min(b["width"], b["height"]) < TARGET - 0.5]
         self.assertEqual(small, [], "too small to tap")
 
+    def test_pictures_sharp(self):
+        """On a screen of 3 device pixels to the CSS pixel, each picture brings at least two
+        pixels of its own for each CSS pixel it covers."""
+        self.open()
+        self.page.tap("mnuInfo")
+        self.page.wait("document.getElementById('frmInfo').open", "the info after a tap")
+        self.page.wait("[...document.images].every(i => i.complete)", "the pictures")
+        # An image's naturalWidth is in CSS pixels, after its srcset's density: the file chosen
+        # is measured alone.
+        blurred = self.page.evaluate(
+            "(async () => { const out = [];"
+            " for (const i of [...document.images].filter(i => i.checkVisibility())) {"
+            "  const file = new Image(); file.src = i.currentSrc; await file.decode();"
+            "  const wide = i.getBoundingClientRect().width * visualViewport.scale;"
+            "  if (file.naturalWidth < 2 * wide - 1) out.push([i.currentSrc, file.naturalWidth,"
+            "                                                wide]); }"
+            " return out; })()")
+        self.assertEqual(self.page.evaluate("document.images.length"), 3)
+        self.assertEqual(blurred, [])
+
     def test_taps_play(self):
         self.open()
         self.page.tap("cmdStop")
