@@ -273,13 +273,17 @@ class GameTest(BrowserCase):
                 self.open()
                 self.assertWon(*self.win_by_mouse(), separator=separator)
 
-    def tab_to(self, element_id: str, limit: int = 40):
-        """Presses Tab until the control has the focus."""
+    def press_until(self, key: str, element_ids: tuple[str, ...], limit: int = 40,
+                    shift: bool = False) -> str:
+        """Presses the key until one of the controls has the focus, and returns which."""
         for _ in range(limit):
-            if self.page.focused() == element_id:
-                return
-            self.page.key("Tab")
-        self.fail("Tab never reached " + element_id)
+            if self.page.focused() in element_ids:
+                return self.page.focused()
+            self.page.key(key, shift=shift)
+        self.fail("%s never reached %s" % (key, " or ".join(element_ids)))
+
+    def tab_to(self, element_id: str):
+        self.press_until("Tab", (element_id,))
 
     def choose_by_keys(self, row: int, item: int):
         """In a focused list that shows row's own ordinal, the arrow keys step to the item's."""
@@ -315,6 +319,24 @@ class GameTest(BrowserCase):
         self.tab_to("cbo3")
         self.page.key("Tab")
         self.assertEqual(self.page.focused(), "cbo4")
+
+    def test_menus_and_dialogs_by_keyboard(self):
+        self.open()
+        # Back from "Spiel starten" into the menu bar; its entries by the arrow keys and Enter.
+        self.press_until("Tab", ("mnuSpiel", "mnuInfo"), shift=True)
+        self.press_until("ArrowLeft", ("mnuSpiel",), limit=3)
+        self.page.key("Enter")
+        self.page.wait("document.getElementById('mnuSpielSpielregeln').checkVisibility()",
+                       "the menu")
+        self.press_until("ArrowDown", ("mnuSpielSpielregeln",), limit=3)
+        self.page.key("Enter")
+        self.page.wait("document.getElementById('frmSpielregeln').open", "the rules")
+        self.press_until("Tab", ("mnuSpiel", "mnuInfo"), shift=True)
+        self.press_until("ArrowRight", ("mnuInfo",), limit=3)
+        self.page.key("Enter")
+        self.page.wait("document.getElementById('frmInfo').open", "the info")
+        self.page.key("Escape")
+        self.page.wait("!document.getElementById('frmInfo').open", "the info to close")
 
     def test_game_with_errors(self):
         self.open()
