@@ -38,7 +38,7 @@ for file in "$site"/*; do
     size=$(gzip -9 -c "$file" | wc -c)
     case $file in
     *@2x.*) twice=$((twice + size)) ;;
-    *.png | *.gif) once=$((once + size)) ;;
+    */banner.png | */panel.png | */logo.gif) once=$((once + size)) ;;
     *) once=$((once + size)); twice=$((twice + size)) ;;
     esac
 done

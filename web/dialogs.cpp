@@ -145,6 +145,9 @@ bool yieldsCharacter(const val& event) {
 Dialogs::Dialogs(const val& parent) {
     rules_.element = createDialog(form::kRules, parent);
     info_.element = createDialog(form::kInfo, parent);
+    // The logo loads with the page, so the info shows it at once.
+    logo_ = val::global("Image").new_();
+    setPicture(logo_, form::control(form::kInfo, "Picture1").picture);
     // The handlers sit on the dialogs, which stay in the page; their content is built anew.
     for (Dialog* dialog : {&rules_, &info_}) {
         // A press within a dialog brings it in front of the other.

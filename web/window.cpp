@@ -71,9 +71,7 @@ val createControl(const form::Control& c, const val& parent) {
         box.set("tabIndex", 0);
         const PictureFile& file = pictureFile(c.picture);
         val image = create(box, "img");
-        image.set("src", str(file.file));
-        // Sharp on dense screens and under the browser's zoom.
-        image.set("srcset", str(file.file) + " 1x, " + str(file.twice) + " 2x");
+        setPicture(image, c.picture);
         image.set("alt", std::string());
         image.set("width", file.width);
         image.set("height", file.height);
@@ -113,6 +111,13 @@ const char* kindClass(form::Kind kind) {
 }
 
 } // namespace
+
+void setPicture(const val& image, std::string_view picture) {
+    const PictureFile& file = pictureFile(picture);
+    // Sharp on dense screens and under the browser's zoom.
+    setProperty(image, "srcset", str(file.file) + " 1x, " + str(file.twice) + " 2x");
+    setProperty(image, "src", str(file.file));
+}
 
 std::string fontFamily(std::string_view name) {
     // Browsers cannot draw Windows' bitmap "MS Sans Serif"; its TrueType successor comes next,

@@ -35,6 +35,9 @@ std::string fontFamily(std::string_view name);
 // and weight.
 void setFont(const emscripten::val& element, const form::Font& font);
 
+// Has the image show the form's picture of that name, as the page serves it.
+void setPicture(const emscripten::val& image, std::string_view picture);
+
 // Places element at left and top, and sizes it, all in twips.
 void place(const emscripten::val& element, int left, int top, int width, int height);
 
