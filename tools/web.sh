@@ -42,8 +42,8 @@ for file in "$site"/*; do
     *) once=$((once + size)); twice=$((twice + size)) ;;
     esac
 done
-echo "The page: $site; it loads $((once / 1024)) KB as served with gzip," \
-    "$((twice / 1024)) KB on a screen of two device pixels to the CSS pixel"
+echo "The page: $site; it loads $(((once + 512) / 1024)) KB as served with gzip," \
+    "$(((twice + 512) / 1024)) KB on a screen of two device pixels to the CSS pixel"
 [ "$serve" -eq 1 ] || exit 0
 
 echo "Serving the game at http://127.0.0.1:$port/ (Ctrl+C stops)"
