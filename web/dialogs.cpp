@@ -15,7 +15,6 @@ constexpr char kCloseCaption[] = "Schließen";
 // Ids are unique in a page: the dialogs' controls carry the dialog's name before their own.
 constexpr char kRulesPrefix[] = "frmSpielregeln-";
 constexpr char kInfoPrefix[] = "frmInfo-";
-constexpr char kInfoFrame[] = "frmInfo-Frame1";
 
 // The dialog of a window, closed and empty until it opens. It calls itself by its title.
 val createDialog(const form::Window& window, const val& parent) {
@@ -167,7 +166,7 @@ Dialogs::Dialogs(const val& parent) {
     // A click on the frame's own surface closes the info; one on its labels or the logo does not.
     listen(info_.element, "click", [this](const val& event) {
         if (onCloseButton(event) ||
-            event["target"]["id"].as<std::string>() == std::string(kInfoFrame)) {
+            event["target"]["id"].as<std::string>() == std::string(kInfoPrefix) + "Frame1") {
             close(info_);
         }
     });
