@@ -225,6 +225,7 @@ void Dialogs::openInfo() {
     const WindowElements elements(form::kInfo, info_.element, kInfoPrefix);
     createTitleBar(form::kInfo, info_.element, false);
     info_.element.call<void>("show");
+    elements.fitAutoSizeLabels();
     elements.control("Picture1").call<void>("focus");
 }
 

@@ -144,7 +144,7 @@ void place(const val& element, int left, int top, int width, int height) {
 
 WindowElements::WindowElements(const form::Window& window, const val& parent,
                                std::string_view idPrefix)
-    : client_(create(parent, "div")) {
+    : window_(window), client_(create(parent, "div")) {
     addClass(client_, "client");
     // The window's scale follows from its width (kelvore.css).
     setStyle(parent, "--cw", cssNumber(cssPixels(window.clientWidth)));
@@ -195,6 +195,22 @@ WindowElements::WindowElements(const form::Window& window, const val& parent,
     for (const form::Control* c : form::focusCycle(window)) {
         const val& element = control(c->name);
         element["parentNode"].call<void>("append", element);
+    }
+}
+
+void WindowElements::fitAutoSizeLabels() const {
+    for (const form::Control& c : window_.controls) {
+        if (!c.autoSize) {
+            continue;
+        }
+        const val& label = control(c.name);
+        const double room =
+            label["parentElement"]["clientWidth"].as<double>() - label["offsetLeft"].as<double>();
+        const double width = label.call<val>("getBoundingClientRect")["width"].as<double>();
+        const int letters = label["textContent"]["length"].as<int>();
+        if (width > room && letters > 0) {
+            setStyle(label, "letter-spacing", cssNumber(-(width - room) / letters) + "px");
+        }
     }
 }
 

@@ -23,7 +23,12 @@ public:
     // The element of the control of that name; throws std::out_of_range where there is none.
     [[nodiscard]] const emscripten::val& control(std::string_view name) const;
 
+    // Once the window is shown: an auto-size label whose caption, in the font the browser found,
+    // runs wider than its container holds has its letters closed up until it fits.
+    void fitAutoSizeLabels() const;
+
 private:
+    const form::Window& window_;
     emscripten::val client_;
     std::vector<std::pair<std::string_view, emscripten::val>> controls_;
 };
