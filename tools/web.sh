@@ -38,12 +38,12 @@ for file in "$site"/*; do
     size=$(gzip -9 -c "$file" | wc -c)
     case $file in
     *@2x.*) twice=$((twice + size)) ;;
-    *.png | *.gif) once=$((once + size)) ;;
+    */banner.png | */panel.png | */logo.gif) once=$((once + size)) ;;
     *) once=$((once + size)); twice=$((twice + size)) ;;
     esac
 done
-echo "The page: $site; it loads $((once / 1024)) KB as served with gzip," \
-    "$((twice / 1024)) KB on a screen of two device pixels to the CSS pixel"
+echo "The page: $site; it loads $(((once + 512) / 1024)) KB as served with gzip," \
+    "$(((twice + 512) / 1024)) KB on a screen of two device pixels to the CSS pixel"
 [ "$serve" -eq 1 ] || exit 0
 
 echo "Serving the game at http://127.0.0.1:$port/ (Ctrl+C stops)"

@@ -15,7 +15,6 @@ constexpr char kCloseCaption[] = "Schließen";
 // Ids are unique in a page: the dialogs' controls carry the dialog's name before their own.
 constexpr char kRulesPrefix[] = "frmSpielregeln-";
 constexpr char kInfoPrefix[] = "frmInfo-";
-constexpr char kInfoFrame[] = "frmInfo-Frame1";
 
 // The dialog of a window, closed and empty until it opens. It calls itself by its title.
 val createDialog(const form::Window& window, const val& parent) {
@@ -145,6 +144,9 @@ bool yieldsCharacter(const val& event) {
 Dialogs::Dialogs(const val& parent) {
     rules_.element = createDialog(form::kRules, parent);
     info_.element = createDialog(form::kInfo, parent);
+    // The logo loads with the page, so the info shows it at once.
+    logo_ = val::global("Image").new_();
+    setPicture(logo_, form::control(form::kInfo, "Picture1").picture);
     // The handlers sit on the dialogs, which stay in the page; their content is built anew.
     for (Dialog* dialog : {&rules_, &info_}) {
         // A press within a dialog brings it in front of the other.
@@ -164,7 +166,7 @@ Dialogs::Dialogs(const val& parent) {
     // A click on the frame's own surface closes the info; one on its labels or the logo does not.
     listen(info_.element, "click", [this](const val& event) {
         if (onCloseButton(event) ||
-            event["target"]["id"].as<std::string>() == std::string(kInfoFrame)) {
+            event["target"]["id"].as<std::string>() == std::string(kInfoPrefix) + "Frame1") {
             close(info_);
         }
     });
@@ -223,6 +225,7 @@ void Dialogs::openInfo() {
     const WindowElements elements(form::kInfo, info_.element, kInfoPrefix);
     createTitleBar(form::kInfo, info_.element, false);
     info_.element.call<void>("show");
+    elements.fitAutoSizeLabels();
     elements.control("Picture1").call<void>("focus");
 }
 

@@ -29,6 +29,7 @@ private:
     Dialog rules_;
     Dialog info_;
     int front_ = 100; // the z-index of the dialog last brought to the front
+    emscripten::val logo_ = emscripten::val::undefined();
 };
 
 } // namespace web

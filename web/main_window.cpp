@@ -52,7 +52,6 @@ MainWindow::MainWindow(const val& parent, game::RandomSource& random,
                        Actions actions)
     : root_(createRoot(parent)), elements_(form::kMain, root_), random_(random), locale_(locale),
       counter_(counter) {
-    // The menu bar above the client area.
     buildMenuBar(form::kMain, root_, [this, actions](std::string_view name) {
         if (name == "mnuSpielSpielregeln") {
             actions.openRules();
@@ -62,7 +61,6 @@ MainWindow::MainWindow(const val& parent, game::RandomSource& random,
             actions.openInfo();
         }
     });
-    root_.call<void>("prepend", root_["lastElementChild"]);
 
     for (const game::Item& it : game::kItems) {
         moveItemLabel(it.number, game::kItemLeft, game::rowTop(it.number));

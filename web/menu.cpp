@@ -19,6 +19,7 @@ class MenuBar {
 public:
     MenuBar(const form::Window& window, const val& parent,
             std::function<void(std::string_view)> command);
+    [[nodiscard]] const val& element() const { return bar_; }
 
 private:
     void open(std::size_t top, bool focusLast);
@@ -45,6 +46,7 @@ val menuItem(const val& parent, const form::MenuEntry& entry) {
 MenuBar::MenuBar(const form::Window& window, const val& parent,
                  std::function<void(std::string_view)> command)
     : bar_(create(parent, "div")), command_(std::move(command)) {
+    parent.call<void>("prepend", bar_);
     addClass(bar_, "menubar");
     setAttribute(bar_, "role", "menubar");
     for (const form::MenuEntry& entry : window.menus) {
@@ -211,11 +213,12 @@ void MenuBar::onKey(const val& event) {
 
 } // namespace
 
-void buildMenuBar(const form::Window& window, const val& parent,
-                  std::function<void(std::string_view)> command) {
+val buildMenuBar(const form::Window& window, const val& parent,
+                 std::function<void(std::string_view)> command) {
     // It lives as long as the page, as the handlers that point to it.
     static std::vector<std::unique_ptr<MenuBar>> bars;
     bars.push_back(std::make_unique<MenuBar>(window, parent, std::move(command)));
+    return bars.back()->element();
 }
 
 } // namespace web

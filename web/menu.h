@@ -11,8 +11,9 @@
 
 namespace web {
 
-// Builds window's menu bar into parent. A command entry's click calls command with its name.
-void buildMenuBar(const form::Window& window, const emscripten::val& parent,
-                  std::function<void(std::string_view)> command);
+// Builds window's menu bar at the start of parent, and returns it. A command entry's click calls
+// command with its name.
+emscripten::val buildMenuBar(const form::Window& window, const emscripten::val& parent,
+                             std::function<void(std::string_view)> command);
 
 } // namespace web

@@ -71,9 +71,7 @@ val createControl(const form::Control& c, const val& parent) {
         box.set("tabIndex", 0);
         const PictureFile& file = pictureFile(c.picture);
         val image = create(box, "img");
-        image.set("src", str(file.file));
-        // Sharp on dense screens and under the browser's zoom.
-        image.set("srcset", str(file.file) + " 1x, " + str(file.twice) + " 2x");
+        setPicture(image, c.picture);
         image.set("alt", std::string());
         image.set("width", file.width);
         image.set("height", file.height);
@@ -114,6 +112,13 @@ const char* kindClass(form::Kind kind) {
 
 } // namespace
 
+void setPicture(const val& image, std::string_view picture) {
+    const PictureFile& file = pictureFile(picture);
+    // Sharp on dense screens and under the browser's zoom.
+    setProperty(image, "srcset", str(file.file) + " 1x, " + str(file.twice) + " 2x");
+    setProperty(image, "src", str(file.file));
+}
+
 std::string fontFamily(std::string_view name) {
     // Browsers cannot draw Windows' bitmap "MS Sans Serif"; its TrueType successor comes next,
     // then fonts with Arial's metrics.
@@ -139,7 +144,7 @@ void place(const val& element, int left, int top, int width, int height) {
 
 WindowElements::WindowElements(const form::Window& window, const val& parent,
                                std::string_view idPrefix)
-    : client_(create(parent, "div")) {
+    : window_(window), client_(create(parent, "div")) {
     addClass(client_, "client");
     // The window's scale follows from its width (kelvore.css).
     setStyle(parent, "--cw", cssNumber(cssPixels(window.clientWidth)));
@@ -190,6 +195,22 @@ WindowElements::WindowElements(const form::Window& window, const val& parent,
     for (const form::Control* c : form::focusCycle(window)) {
         const val& element = control(c->name);
         element["parentNode"].call<void>("append", element);
+    }
+}
+
+void WindowElements::fitAutoSizeLabels() const {
+    for (const form::Control& c : window_.controls) {
+        if (!c.autoSize) {
+            continue;
+        }
+        const val& label = control(c.name);
+        const double room =
+            label["parentElement"]["clientWidth"].as<double>() - label["offsetLeft"].as<double>();
+        const double width = label.call<val>("getBoundingClientRect")["width"].as<double>();
+        const int letters = label["textContent"]["length"].as<int>();
+        if (width > room && letters > 0) {
+            setStyle(label, "letter-spacing", cssNumber(-(width - room) / letters) + "px");
+        }
     }
 }
 

@@ -178,20 +178,24 @@ TEST(SecondaryWindows, TheOnlyControlThatTakesTheFocusHoldsIt) {
     }
 }
 
-TEST(MainWindow, EveryBoardControlIsDescribed) {
-    // The window looks these up by the names the game uses.
+TEST(MainWindow, HoldsTheBoardsControlsUnderTheGamesNamesAsTheGameStarts) {
+    // The windows find the board's controls by the names the game uses.
     for (const game::Item& it : game::kItems) {
-        EXPECT_EQ(form::control(form::kMain, it.labelName).caption, it.caption);
+        EXPECT_EQ(form::control(form::kMain, it.labelName).kind, Kind::Label) << it.labelName;
+        EXPECT_TRUE(form::control(form::kMain, it.labelName).visible) << it.labelName;
     }
     for (int row = 1; row <= game::kRowCount; ++row) {
         const Control& list =
             form::control(form::kMain, game::kListNames.at(static_cast<std::size_t>(row - 1)));
         EXPECT_EQ(list.kind, Kind::DropDown);
-        EXPECT_EQ(list.top, game::rowTop(row));
+        EXPECT_EQ(list.top, game::rowTop(row)) << "level with its row";
     }
     for (const char* name : {"lblrichtigfalsch", "lblFehleranzahl", "Zeit"}) {
+        EXPECT_EQ(form::control(form::kMain, name).kind, Kind::Label) << name;
         EXPECT_FALSE(form::control(form::kMain, name).visible) << name;
     }
+    EXPECT_EQ(form::control(form::kMain, "cmdStop").kind, Kind::Button);
+    EXPECT_TRUE(form::control(form::kMain, "cmdStop").visible);
     EXPECT_THROW(form::control(form::kMain, "cbo13"), std::out_of_range);
 }
 

@@ -63,6 +63,7 @@ QWidget* makeWidget(const form::Control& control, const QStringList& entries, QW
         return new toolkit::Label(client);
     case form::Kind::ListBox:
     case form::Kind::Frame:
+        // This window has neither.
         break;
     }
     return new QWidget(client);
