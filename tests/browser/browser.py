@@ -4,7 +4,7 @@ built site served from a folder on localhost. Used by the browser tests and the 
 Nothing here downloads a browser: KELVORE_CHROMIUM names the program, `chromium` by default.
 """
 
-import functools
+import base64
 import http.server
 import itertools
 import json
@@ -313,7 +313,6 @@ class Page:
 
     def screenshot(self) -> bytes:
         """The viewport as PNG, in device pixels."""
-        import base64
         return base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
 
     def backend_node(self, element_id: str) -> int:
@@ -354,8 +353,3 @@ class AXTree:
 
     def find(self, predicate: Callable[[dict], bool]) -> list[dict]:
         return [n for n in self.nodes.values() if not n.get("ignored") and predicate(n)]
-
-
-@functools.lru_cache(maxsize=None)
-def chromium_version() -> str:
-    return subprocess.run([CHROMIUM, "--version"], capture_output=True, text=True).stdout.strip()

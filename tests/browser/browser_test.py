@@ -152,7 +152,6 @@ class BrowserCase(unittest.TestCase):
                      done_shown: bool = True):
         """The three status labels and "Fertig": a text is the label's caption and says it is
         shown, an empty one that it is hidden."""
-        self.page.wait("!!document.getElementById('Kelvor')", "the form")
         shown = {i: self.page.shown(i) for i in STATUS + ["cmdStop"]}
         self.assertEqual(shown, {"lblrichtigfalsch": bool(result), "lblFehleranzahl": bool(errors),
                                  "Zeit": time_shown, "cmdStop": done_shown})
@@ -605,6 +604,7 @@ class PhoneTest(BrowserCase):
         self.assertGreater(form[1] - form[0], 300, "the form does not use the width")
         self.assertCaptionsWhole()
         self.page.tap("cmdSpielregeln")
+        self.page.wait("document.getElementById('frmSpielregeln').open", "the rules after a tap")
         self.page.tap("mnuInfo")
         self.page.wait("document.getElementById('frmInfo').open", "the info after a tap")
         self.assertTextsInsideTheirFrames()
