@@ -40,6 +40,8 @@ const char* statusName(game::StatusLabel label) {
 
 val createRoot(const val& parent) {
     val root = create(parent, "main", form::kMain.name);
+    // First in the page, ahead of the dialogs, for the Tab key as for the eye.
+    parent.call<void>("prepend", root);
     addClass(root, "window");
     setAttribute(root, "aria-label", form::kMain.caption);
     return root;
