@@ -6,9 +6,14 @@
 namespace game {
 
 void ClockSeededRandom::seedFromClock() {
+    // The finest clock, and the calendar's: in a browser the finest counts from the page's
+    // loading only, and a click as many milliseconds after it would deal alike in every browser.
     const auto ticks = static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    std::seed_seq seed{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
+    const auto date =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    std::seed_seq seed{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32),
+                       static_cast<std::uint32_t>(date), static_cast<std::uint32_t>(date >> 32)};
     engine_.seed(seed);
 }
 

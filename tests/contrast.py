@@ -1,8 +1,8 @@
 """How well a text reads on the screen: WCAG 2's contrast ratio between a text's ink and the
 background it stands on, measured in a screenshot.
 
-Used by the end-to-end tests under Linux (tests/e2e) and under wine (tests/windows), as a module
-or from the shell:
+Used by the end-to-end tests under Linux (tests/e2e), under wine (tests/windows) and in the
+browser (tests/browser), as a module or from the shell:
 
     contrast.py SCREENSHOT.png NAME X Y WIDTH HEIGHT [NAME X Y WIDTH HEIGHT ...]
 
@@ -54,9 +54,13 @@ class Screenshot:
         return cls._convert(["convert", path], None)
 
     @classmethod
-    def _convert(cls, command: list[str], env) -> "Screenshot":
+    def of_png(cls, png: bytes) -> "Screenshot":
+        return cls._convert(["convert", "png:-"], None, png)
+
+    @classmethod
+    def _convert(cls, command: list[str], env, data: Optional[bytes] = None) -> "Screenshot":
         # The size first, then the pixels: a PPM carries both.
-        ppm = subprocess.run(command + ["-depth", "8", "ppm:-"], check=True,
+        ppm = subprocess.run(command + ["-depth", "8", "ppm:-"], check=True, input=data,
                              capture_output=True, env=env).stdout
         fields = ppm.split(maxsplit=4)
         assert fields[0] == b"P6" and fields[3] == b"255", "not an 8-bit PPM"

@@ -8,11 +8,16 @@
 # a minimal Qt program built with the same mingw-w64 against the same Qt DLLs. That needs Qt for
 # Windows, which tools/windows-qt.sh builds into its cache first if it is not there yet.
 # BENCH_WINDOWS=0 leaves the Windows start-up out.
+#
+# The web page is built into build-web/ (tools/web.sh --build-only) and opened in headless
+# Chromium: what it loads, gzipped, and how soon the whole form is painted (bench/web_bench.py).
+# BENCH_WEB=0 leaves it out.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 windows_build=${BENCH_WINDOWS_BUILD_DIR:-$root/build-bench-windows}
 windows=${BENCH_WINDOWS:-1}
+web=${BENCH_WEB:-1}
 runs=${BENCH_RUNS:-41}
 if [ "$runs" -lt 20 ]; then
     echo "BENCH_RUNS must be at least 20" >&2
@@ -40,6 +45,13 @@ if [ "$windows" = 1 ]; then
     rm -rf "$app"
     cmake --install "$windows_build" --prefix "$app" --strip >/dev/null
     x86_64-w64-mingw32-strip -o "$app/minimal_window.exe" "$windows_build/bench/minimal_window.exe"
+fi
+
+if [ "$web" = 1 ]; then
+    "$root/tools/web.sh" --build-only >"$build/web-build.log" 2>&1 || {
+        cat "$build/web-build.log" >&2
+        exit 1
+    }
 fi
 
 # One X server for the whole start-up benchmark, on a display number it picks itself from the
@@ -80,6 +92,11 @@ if [ "$windows" = 1 ]; then
     ) >"$work/windows.out" 2>"$work/windows.err" || fail windows
 fi
 
+if [ "$web" = 1 ]; then
+    /usr/bin/python3 "$root/bench/web_bench.py" "$root/build-web/site" "$runs" \
+        >"$work/web.out" 2>"$work/web.err" || fail web
+fi
+
 # Google Benchmark, five repetitions of 2000 clicks each, read from its CSV.
 QT_QPA_PLATFORM=offscreen "$build/bench/handlers_bench" \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv \
@@ -97,7 +114,7 @@ if [ "$windows" = 1 ]; then
 fi
 echo
 
-awk -v runs="$runs" -v work="$work" -v windows="$windows" '
+awk -v runs="$runs" -v work="$work" -v windows="$windows" -v web="$web" '
     # From Google Benchmark CSV, the median over the repetitions of a benchmark: of the mean
     # click into mean, of the median click into the result, both in microseconds.
     function clicks(file, name,    line, f) {
@@ -136,6 +153,9 @@ awk -v runs="$runs" -v work="$work" -v windows="$windows" '
             ms[f[1]] = f[2]; kib[f[1]] = f[3]; cpu[f[1]] = f[4]
         }
         close(file)
+        if (prefix == "") {
+            desktop = ms["kelvore"]
+        }
         row(prefix "start-up until mapped, median of " runs, sprintf("%.1f ms", ms["kelvore"]),
             sprintf("%.1f ms (minimal Qt window)", ms["minimal"]),
             verdict(ms["kelvore"] / ms["minimal"], 1.10), "<= 1.10")
@@ -154,6 +174,22 @@ awk -v runs="$runs" -v work="$work" -v windows="$windows" '
         if (windows == 1) {
             startup(work "/windows.out", "wine: ")
         }
+        if (web == 1) {
+            readPairs(work "/web.out", page)
+            row("web: all the page loads, gzipped (" page["files"] " files)",
+                sprintf("%.1f kB", page["gzip_bytes"] / 1000),
+                sprintf("%.1f kB unpacked", page["bytes"] / 1000),
+                verdict(page["gzip_bytes"] / 100000, 1), "<= 100 kB")
+            row("web: the same on a screen of 2 dppx (" page["files_2x"] " files)",
+                sprintf("%.1f kB", page["gzip_bytes_2x"] / 1000),
+                sprintf("%.1f kB unpacked", page["bytes_2x"] / 1000),
+                verdict(page["gzip_bytes_2x"] / 100000, 1), "<= 100 kB")
+            row("web: whole form painted, median of " runs, sprintf("%.1f ms", page["painted_ms"]),
+                sprintf("%.1f ms (desktop start-up)", desktop),
+                verdict(page["painted_ms"] / 200, 1), "<= 200 ms")
+            row("web: form ready (data-ready), median", sprintf("%.1f ms", page["ready_ms"]),
+                sprintf("%.1f ms (first contentful paint)", page["fcp_ms"]), "", "")
+        }
         readPairs(work "/stopwatch.out", clock)
         row("stopwatch CalibrationOffset", sprintf("%.1f ns", clock["offset"]),
             sprintf("%.1f ns (one steady_clock::now())", clock["read"]),
@@ -166,4 +202,5 @@ awk -v runs="$runs" -v work="$work" -v windows="$windows" '
         }
     }' /dev/null
 echo
-echo "A ratio marked ! misses its target."
+echo "A ratio marked ! misses its target. The web rows' ratio is the figure over its target;"
+echo "their times count from the navigation's start, on localhost."

@@ -4,10 +4,10 @@
 # start begins (git installed, nothing else), in a cache folder outside the repository:
 #   ${KELVORE_CACHE:-$HOME/.cache/kelvore}/debian13
 # A complete one (with the file .kelvore-ready) is reused as it is. The repository is mounted into
-# it at its own path and built into build-debian13/ (or $BUILD_DIR), and build-debian13-asan/ (or
-# $ASAN_BUILD_DIR) unless SKIP_SANITIZERS=1 skips the sanitizer build, as CI does.
-# The packages of tools/debian-packages.txt that it lacks are installed with the network; the
-# tests then run without one. Every mount stays in a mount namespace of this script's own and
+# it at its own path and built into build-debian13/ (or $BUILD_DIR), build-debian13-web/ (or
+# $WEB_BUILD_DIR) and build-debian13-asan/ (or $ASAN_BUILD_DIR) unless SKIP_SANITIZERS=1 skips
+# the sanitizer build, as CI does. The packages that it lacks are installed with the network; the
+# tests then run without one, the loopback device alone (the browser tests serve on it). Every mount stays in a mount namespace of this script's own and
 # every process in a process namespace of its own: both go when the step ends, failed or not.
 # Needs root (it calls sudo otherwise).
 set -euo pipefail
@@ -15,7 +15,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${KELVORE_CACHE:-$HOME/.cache/kelvore}
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo KELVORE_CACHE="$cache" BUILD_DIR="${BUILD_DIR:-}" ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-}" \
-        SKIP_SANITIZERS="${SKIP_SANITIZERS:-}" bash "${BASH_SOURCE[0]}" "$@"
+        WEB_BUILD_DIR="${WEB_BUILD_DIR:-}" SKIP_SANITIZERS="${SKIP_SANITIZERS:-}" \
+        bash "${BASH_SOURCE[0]}" "$@"
 fi
 suite=trixie
 mirror=${KELVORE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -76,8 +77,9 @@ if [ ! -f "$target/.kelvore-ready" ]; then
     mv "$new" "$target"
 fi
 
-log "installing the packages of tools/debian-packages.txt that are missing"
-in_debian13 "$target" online "$root/tools/setup.sh"
+# The lists that tools/test.sh installs from, the web page's included.
+log "installing the packages of tools/debian-packages.txt and -web.txt that are missing"
+in_debian13 "$target" online sh -c "$root/tools/setup.sh && $root/tools/setup.sh $root/tools/debian-packages-web.txt"
 flock --unlock "$lock"
 exec {lock}>&-
 
@@ -85,6 +87,7 @@ log "tools/test.sh, without network"
 test_env=(CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-2}"
     BUILD_DIR="${BUILD_DIR:-$root/build-debian13}"
     ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-$root/build-debian13-asan}"
+    WEB_BUILD_DIR="${WEB_BUILD_DIR:-$root/build-debian13-web}"
     SKIP_SANITIZERS="${SKIP_SANITIZERS:-}")
 in_debian13 "$target" offline env "${test_env[@]}" bash "$root/tools/test.sh"
 log "passed"

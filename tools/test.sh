@@ -5,8 +5,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 # Two cores on CI: two compile jobs at a time, for both builds below.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
+web_build=${WEB_BUILD_DIR:-$root/build-web}
 "$root/tools/setup.sh"
-"$root/tools/build.sh"
+"$root/tools/build.sh" -DKELVORE_WEB_SITE="$web_build/site"
+# The web page, which the browser tests in build/ play.
+WEB_BUILD_DIR=$web_build "$root/tools/web.sh" --build-only
 ctest --test-dir "$build" --output-on-failure -j2
 
 # The whole suite again, built with AddressSanitizer (LeakSanitizer included) and

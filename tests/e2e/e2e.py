@@ -18,6 +18,7 @@ from Xlib import X, display as xdisplay
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import contrast  # noqa: E402
+from rules_lines import RULES_LINES  # noqa: E402
 import desktop  # noqa: E402
 from desktop import (  # noqa: E402
     COMPOSITOR, INFO, MAIN, PLATFORM, RULES, Program, WindowManager, children, click, click_at,
@@ -33,50 +34,6 @@ WM = os.environ.get("KELVORE_WM", "")
 # The colour scheme run.sh set for the desktop: "dark", "light", or "" for none.
 SCHEME = os.environ.get("KELVORE_SCHEME", "")
 
-# The rules window's 41 lines, character for character (blanks at line ends included).
-RULES_LINES = [
-    'Durch das Programm "Lernspiel: 12 Kelvore (a.)" ist das ',
-    "spielerische Erlernen der Namen und der richtigen ",
-    "Reihenfolge der Zwölf Kelvore (a.) möglich.",
-    "",
-    "Nachdem Aufruf des Programms stehen die Namen der ",
-    "Zwölf Kelvore (a.) bereits in der richtigen Reihenfolge da. ",
-    'Durch einen Klick auf "Spiel Starten" werden die Namen ',
-    "gemischt und zufällig in der Reihenfolge verteilt. ",
-    "",
-    "Die Aufgabe des Spielers ist es, in möglicht geringer Zeit in ",
-    "den  Auswahllisten neben den Namen die richtige Zahl zu ",
-    "jedem Kelvor (a.) zuzuordnen (siehe unten).",
-    "",
-    'Mit dem Klick auf "Spiel Starten" wird im Hintergrund eine ',
-    "Stoppuhr gestartet. Nach der vollständigen Zuordnung der ",
-    'Zahlen zu den Kelvoren (a.) drückt man "Fertig". ',
-    "Falls in der Zuordnung Fehler sind, wird dies angezeigt, ",
-    "die Uhr läuft währenddessen im Hintergrund weiter!",
-    "Nach dem man alle Fehler bereinigt hat, drückt man erneut ",
-    'auf "Fertig". Wenn keine Fehler mehr vorhanden sind, wird ',
-    'das  durch "Richtig!" angezeigt. ',
-    "Gleichzeit wird die Stoppuhr mit der verbrauchten Zeit angezeigt.",
-    "",
-    "Zum Beenden des Spiels drückt man im Menü Spiel / Beenden.",
-    "",
-    "Viel Spaß beim Spielen!",
-    "",
-    "Die Korrekte Reihenfolge der Zwölf Kelvore (a.):",
-    "",
-    "1.\tKelvor Orun (a.)",
-    "2.\tKelvor Belat (a.)",
-    "3.\tKelvor Femrod (a.)",
-    "4.\tKelvor Quarel-ul-Tessik (a.)",
-    "5.\tKelvor Dorvel (a.)",
-    "6.\tKelvor Wendo Lumir (a.)",
-    "7.\tKelvor Pirell (a.)",
-    "8.\tKelvor Orun-Gamesh (a.)",
-    "9.\tKelvor Velkan (a.)",
-    "10.\tKelvor Sorbe (a.)",
-    "11.\tKelvor Belat-al-Moravi (a.)",
-    "12.\tKelvor Ystrel (a.)",
-]
 
 # The twelve captions in their correct order, as the rules list them; each label carries a
 # leading blank.

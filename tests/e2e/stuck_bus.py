@@ -18,9 +18,12 @@ import subprocess
 import sys
 import time
 import unittest
-from typing import Callable, Optional, TypeVar
+from typing import Optional
 
 from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from waiting import wait_until  # noqa: E402
 
 PROGRAM = os.environ.get("KELVORE_PROGRAM", "")
 LOGS = os.environ.get("KELVORE_E2E_LOGS", "/tmp")
@@ -39,19 +42,6 @@ LATE_AFTER = 5.0
 # How long a screen reader may take to find the program once everything answers again: the
 # program asks the buses again after 1, 2, 4 and then every 8 seconds.
 FOUND_WITHIN = 20.0
-
-T = TypeVar("T")
-
-
-def wait_until(condition: Callable[[], T], what: str, timeout: float) -> T:
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout:g} s waiting for {what}")
-        time.sleep(0.02)
 
 
 def dbus(bus: str, *args: str, timeout: float = 5) -> Optional[str]:

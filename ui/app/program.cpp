@@ -1,5 +1,6 @@
 #include "ui/app/program.h"
 
+#include "form/form.h"
 #include "ui/desktop/window.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/main/kelvor.h"
@@ -26,7 +27,8 @@ Kelvor* openMainWindow(const Services& services) {
     // The layout gives the menu bar its height for the window's width, which some styles make
     // taller than the bar's own size hint (the Windows style by a line).
     window->layout()->activate();
-    desktop::placeClientArea(window, toolkit::twipPoint(2895, 2310), window->centralWidget()->y());
+    desktop::placeClientArea(window, toolkit::twipPoint(form::kMain.left, form::kMain.top),
+                             window->centralWidget()->y());
     desktop::refuseMaximize(window);
     desktop::followUserInput();
     window->show();

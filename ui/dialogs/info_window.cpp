@@ -1,10 +1,9 @@
+#include "form/form.h"
 #include "ui/desktop/window.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/colours.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/fonts.h"
-#include "ui/toolkit/twips.h"
+#include "ui/toolkit/form_widgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,36 +23,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// The title bar offers only the close button.
-constexpr Qt::WindowFlags kInfoFlags =
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
-InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
-    setObjectName(QStringLiteral("frmInfo"));
+InfoWindow::InfoWindow() : QWidget(nullptr, toolkit::windowFlags(form::kInfo)) {
+    toolkit::applyWindow(this, form::kInfo);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Info"));
     // A screen reader reads a dialog's title and its labels when it opens.
     toolkit::setAccessibleRole(this, QAccessible::Dialog);
     toolkit::readOnOpening(this);
-    setFixedSize(toolkit::twipSize(4065, 2415));
+    toolkit::applyClientArea(this, form::kInfo);
 
     auto* frame = new toolkit::ClickFrame(this);
-    toolkit::place(frame, "Frame1", 120, 120, 3825, 2115);
-    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    frame->setAccessibleName(QStringLiteral("Produktinfo"));
+    toolkit::apply(frame, form::control(form::kInfo, "Frame1"));
     connect(frame, &toolkit::ClickFrame::clicked, this, &QWidget::close);
 
-    auto* copyright = new toolkit::Label(frame);
-    toolkit::place(copyright, "lblCopyright", 240, 720, 3375, 255);
-    copyright->setFont(toolkit::font(QStringLiteral("Arial"), 8.25));
-    copyright->setText(QStringLiteral("Copyright © 2003 Lindenhain Lernmedien"));
+    toolkit::apply(new toolkit::Label(frame), form::control(form::kInfo, "lblCopyright"));
 
     auto* productName = new toolkit::Label(frame);
-    toolkit::place(productName, "lblProductName", 120, 240, 3615, 360);
-    productName->setFont(toolkit::font(QStringLiteral("Arial"), 15.75, true));
-    productName->setText(QStringLiteral("Lernspiel: 12 Kelvore (a.)"));
-    // Auto-size: the caption decides the label's size.
-    productName->adjustSize();
+    toolkit::apply(productName, form::control(form::kInfo, "lblProductName"));
     // In Arial, as Windows draws it, the caption reaches a few pixels past the frame's right
     // edge; the window's client area still holds it. The frame's edge shows behind it: the label's
     // back colour is the window's anyway.
@@ -61,12 +46,9 @@ InfoWindow::InfoWindow() : QWidget(nullptr, kInfoFlags) {
     productName->setAutoFillBackground(false);
 
     // Created after the frame, so it lies in front of it.
-    auto* picture = new toolkit::PictureBox(QStringLiteral(":/assets/logo.gif"), this);
-    toolkit::place(picture, "Picture1", 360, 1200, 3135, 735);
-    picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    picture->setLineWidth(2);
-    toolkit::setAreaColour(picture, toolkit::kWhite);
-    picture->setAccessibleName(QStringLiteral("Logo: 12 Kelvore"));
+    const form::Control& logo = form::control(form::kInfo, "Picture1");
+    auto* picture = new toolkit::PictureBox(toolkit::pictureResource(logo), this);
+    toolkit::apply(picture, logo);
     picture->setFocus();
 
     qApp->installEventFilter(this);

@@ -1,10 +1,10 @@
+#include "form/form.h"
 #include "game/rules_text.h"
 #include "ui/desktop/window.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/toolkit/accessibility.h"
-#include "ui/toolkit/colours.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/form_widgets.h"
 #include "ui/toolkit/locale.h"
 #include "ui/toolkit/twips.h"
 
@@ -15,38 +15,29 @@ namespace dialogs {
 namespace {
 
 QWidget* createRules() {
-    auto* window = new QWidget(nullptr, Qt::Window);
-    window->setObjectName(QStringLiteral("frmSpielregeln"));
+    auto* window = new QWidget(nullptr, toolkit::windowFlags(form::kRules));
+    toolkit::applyWindow(window, form::kRules);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("Spielregeln"));
     // Read as a window with its title, not as a nameless filler.
     toolkit::setAccessibleRole(window, QAccessible::Window);
-    window->resize(toolkit::twipSize(6240, 5355));
-    toolkit::setAreaColour(window, toolkit::kDarkBlue);
+    toolkit::applyClientArea(window, form::kRules);
 
     auto* list = new QListWidget(window);
-    toolkit::place(list, "List1", 120, 840, 6015, 4140);
-    list->setFont(toolkit::font(QStringLiteral("MS Sans Serif"), 9.75));
-    toolkit::setFieldColour(list, toolkit::kLightYellow);
+    toolkit::apply(list, form::control(form::kRules, "List1"));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A line wider than the list is cut off at its edge, not shortened with an ellipsis.
     list->setTextElideMode(Qt::ElideNone);
-    list->setAccessibleName(QStringLiteral("Spielregeln"));
     toolkit::keepOffClipboard(list);
     for (const std::string& line : game::rulesLines()) {
         list->addItem(toolkit::text(line));
     }
 
-    auto* heading = new toolkit::Label(window);
-    toolkit::place(heading, "Label1", 2040, 360, 1575, 375);
-    heading->setText(QStringLiteral(" Spielregeln"));
-    heading->setFont(toolkit::font(QStringLiteral("MS Sans Serif"), 13.5));
-    toolkit::setBackColour(heading, toolkit::kLightYellow);
+    toolkit::apply(new toolkit::Label(window), form::control(form::kRules, "Label1"));
 
     list->setFocus();
     toolkit::readCurrentItemOnFocus(list);
-    desktop::placeClientArea(window, toolkit::twipPoint(4185, 2760));
+    desktop::placeClientArea(window, toolkit::twipPoint(form::kRules.left, form::kRules.top));
     return window;
 }
 

@@ -1,19 +1,18 @@
 #include "ui/main/kelvor.h"
 
+#include "form/form.h"
 #include "game/items.h"
 #include "game/play.h"
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/colours.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/form_widgets.h"
 #include "ui/toolkit/locale.h"
-#include "ui/toolkit/twips.h"
 
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
-
-using toolkit::place;
+#include <algorithm>
 
 namespace {
 
@@ -39,34 +38,56 @@ QStringList ordinals() {
     return entries;
 }
 
-QPushButton* button(QWidget* client, const char* name, const char* caption, int left, int top) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), client);
-    place(b, name, left, top, 1335, 375);
-    // No button of this window is a default button: Enter does not press one.
-    b->setAutoDefault(false);
-    return b;
+bool isItemLabel(std::string_view name) {
+    return std::ranges::any_of(game::kItems,
+                               [&](const game::Item& it) { return it.labelName == name; });
+}
+
+// The widget of the control's kind, not yet dressed.
+QWidget* makeWidget(const form::Control& control, const QStringList& entries, QWidget* client) {
+    switch (control.kind) {
+    case form::Kind::Button: {
+        auto* b = new QPushButton(client);
+        // No button of this window is a default button: Enter does not press one.
+        b->setAutoDefault(false);
+        return b;
+    }
+    case form::Kind::Picture:
+        return new toolkit::PictureBox(toolkit::pictureResource(control), client);
+    case form::Kind::DropDown:
+        return new toolkit::ChoiceList(entries, client);
+    case form::Kind::Label:
+        if (isItemLabel(control.name)) {
+            return new toolkit::ItemLabel(client);
+        }
+        return new toolkit::Label(client);
+    case form::Kind::ListBox:
+    case form::Kind::Frame:
+        // This window has neither.
+        break;
+    }
+    return new QWidget(client);
+}
+
+template <typename T> T* child(QWidget* parent, std::string_view name) {
+    return parent->findChild<T*>(toolkit::text(name), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
 
 Kelvor::Kelvor(game::RandomSource& random, const game::NumberLocale& locale,
                timing::PerformanceCounter& counter, QWidget* parent)
-    : QMainWindow(parent), random_(random), locale_(locale), counter_(counter) {
-    setObjectName(QStringLiteral("Kelvor"));
-    setWindowTitle(QStringLiteral("Lernspiel: 12 Kelvore (a.)"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(toolkit::windowFont());
+    : QMainWindow(parent, toolkit::windowFlags(form::kMain)), random_(random), locale_(locale),
+      counter_(counter) {
+    toolkit::applyWindow(this, form::kMain);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(toolkit::twipSize(8775, 6945));
-    toolkit::setAreaColour(client, toolkit::kDarkBlue);
+    toolkit::applyClientArea(client, form::kMain);
     setCentralWidget(client);
     buildControls(client);
     buildMenu();
-    setTabOrder();
+    toolkit::setTabOrder(this, form::kMain);
     announcer_ = new toolkit::Announcer(this);
     // The window keeps the size of its client area and menu bar; the user cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -80,94 +101,56 @@ Kelvor::Kelvor(game::RandomSource& random, const game::NumberLocale& locale,
 Kelvor::~Kelvor() = default;
 
 void Kelvor::buildControls(QWidget* client) {
-    rules_ = button(client, "cmdSpielregeln", "Spielregeln", 6240, 120);
-
-    auto* banner = new toolkit::PictureBox(QStringLiteral(":/assets/banner.bmp"), client);
-    place(banner, "Picture2", 1680, 60, 3200, 920);
-    banner->setAccessibleName(QStringLiteral("Zierbild: Schriftzug 12 Kelvore"));
-    picture2_ = banner;
-    auto* panel = new toolkit::PictureBox(QStringLiteral(":/assets/panel.bmp"), client);
-    place(panel, "Picture1", 5760, 720, 2350, 3300);
-    panel->setAccessibleName(QStringLiteral("Zierbild: Lernspiel, die Zwölf Kelvore"));
-    picture1_ = panel;
-
-    const QFont itemFont = toolkit::font(QStringLiteral("MS Sans Serif"), 12, true);
-    for (const game::Item& it : game::kItems) {
-        auto* label = new toolkit::ItemLabel(client);
-        // The move below gives the label its place and has it remember the twip position.
-        place(label, it.labelName, 0, 0, 3495, 375);
-        label->moveToTwips(game::kItemLeft, game::rowTop(it.number));
-        label->setText(toolkit::text(it.caption));
-        label->setFont(itemFont);
-        label->setSunkenBorder();
-        toolkit::setBackColour(label, toolkit::kYellow);
-        items_[slot(it.number)] = label;
-    }
-
     const QStringList entries = ordinals();
-    for (int row = 1; row <= game::kRowCount; ++row) {
-        auto* list = new toolkit::ChoiceList(entries, client);
-        place(list, game::kListNames[slot(row)], game::kListLeft, game::rowTop(row), 1215, 315);
-        if (row == 1) {
-            toolkit::setFieldColour(list, toolkit::kWhite);
+    for (const form::Control& control : form::kMain.controls) {
+        QWidget* widget = makeWidget(control, entries, client);
+        toolkit::apply(widget, control);
+        if (auto* label = qobject_cast<toolkit::ItemLabel*>(widget)) {
+            // The game reads back the twip position it moves a label to.
+            label->moveToTwips(control.left, control.top);
         }
-        lists_[slot(row)] = list;
+    }
+    for (const game::Item& it : game::kItems) {
+        items_[slot(it.number)] = child<toolkit::ItemLabel>(client, it.labelName);
+    }
+    for (int row = 1; row <= game::kRowCount; ++row) {
+        lists_[slot(row)] = child<toolkit::ChoiceList>(client, game::kListNames[slot(row)]);
     }
     for (toolkit::ItemLabel* label : items_) {
         labelRowList(label);
     }
-
-    start_ = button(client, "Start", "Spiel starten", 5640, 5520);
-    stop_ = button(client, "cmdStop", "Fertig", 7200, 5520);
+    start_ = child<QPushButton>(client, "Start");
+    stop_ = child<QPushButton>(client, "cmdStop");
+    rules_ = child<QPushButton>(client, "cmdSpielregeln");
+    result_ = child<toolkit::Label>(client, "lblrichtigfalsch");
+    errorCount_ = child<toolkit::Label>(client, "lblFehleranzahl");
+    time_ = child<toolkit::Label>(client, "Zeit");
     connect(start_, &QPushButton::clicked, this, &Kelvor::startGame);
     connect(stop_, &QPushButton::clicked, this, &Kelvor::checkAssignment);
     connect(rules_, &QPushButton::clicked, this, &Kelvor::rulesRequested);
-
-    const QFont statusFont = toolkit::font(QStringLiteral("MS Sans Serif"), 13.5);
-    result_ = new toolkit::Label(client);
-    place(result_, "lblrichtigfalsch", 6480, 4320, 1095, 375);
-    errorCount_ = new toolkit::Label(client);
-    place(errorCount_, "lblFehleranzahl", 6000, 4920, 2175, 375);
-    errorCount_->setText(QStringLiteral(" Noch 12 Fehler "));
-    for (toolkit::Label* label : {result_, errorCount_}) {
-        label->setFont(statusFont);
-        toolkit::setBackColour(label, game::kDarkRed);
-        label->hide();
-    }
-    time_ = new toolkit::Label(client);
-    place(time_, "Zeit", 6120, 6120, 1935, 405);
-    time_->setFont(toolkit::font(QStringLiteral("MS Sans Serif"), 13.5, true));
-    time_->setSunkenBorder();
-    toolkit::setBackColour(time_, toolkit::kLightGreen);
-    time_->hide();
 }
 
 void Kelvor::buildMenu() {
-    QMenu* spiel = menuBar()->addMenu(QStringLiteral("Spiel"));
-    spiel->setObjectName(QStringLiteral("mnuSpiel"));
-    spiel->menuAction()->setObjectName(QStringLiteral("mnuSpiel"));
-    QAction* rules = spiel->addAction(QStringLiteral("Spielregeln"));
-    rules->setObjectName(QStringLiteral("mnuSpielSpielregeln"));
-    connect(rules, &QAction::triggered, this, &Kelvor::rulesRequested);
-    QAction* quit = spiel->addAction(QStringLiteral("Beenden"));
-    quit->setObjectName(QStringLiteral("mnuSpielBeenden"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-
-    QAction* info = menuBar()->addAction(QStringLiteral("Info"));
-    info->setObjectName(QStringLiteral("mnuInfo"));
-    connect(info, &QAction::triggered, this, &Kelvor::infoRequested);
-}
-
-void Kelvor::setTabOrder() {
-    // "Fertig" sits between the third and the fourth row's list.
-    QList<QWidget*> chain{start_, lists_[0], lists_[1], lists_[2], stop_};
-    for (std::size_t row = 3; row < lists_.size(); ++row) {
-        chain << lists_[row];
+    for (const form::MenuEntry& entry : form::kMain.menus) {
+        QMenu* under =
+            entry.menu.empty() ? nullptr : menuBar()->findChild<QMenu*>(toolkit::text(entry.menu));
+        const QString caption = toolkit::text(entry.caption);
+        const QString name = toolkit::text(entry.name);
+        if (entry.opensSubmenu) {
+            QMenu* menu = under ? under->addMenu(caption) : menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+        } else {
+            QAction* action = under ? under->addAction(caption) : menuBar()->addAction(caption);
+            action->setObjectName(name);
+        }
     }
-    chain << picture1_ << picture2_ << rules_;
-    for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
-        QWidget::setTabOrder(chain[i], chain[i + 1]);
-    }
+    const auto action = [this](const char* name) {
+        return menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    connect(action("mnuSpielSpielregeln"), &QAction::triggered, this, &Kelvor::rulesRequested);
+    connect(action("mnuSpielBeenden"), &QAction::triggered, this, &QWidget::close);
+    connect(action("mnuInfo"), &QAction::triggered, this, &Kelvor::infoRequested);
 }
 
 timing::xTimer& Kelvor::stopwatch() {

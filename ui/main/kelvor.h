@@ -1,6 +1,8 @@
 #pragma once
 
 // The main window, and the path of a click through the program's parts:
+//   form/        what the window shows: its controls' places, sizes, captions, colours, fonts and
+//                Tab order, in plain C++ (form.h);
 //   ui/toolkit/  the Qt controls the windows are made of, placed in twips (twips.h);
 //   ui/main/     Kelvor, this window: it holds the controls and the stopwatch, connects the
 //                buttons' clicks and is the game's board;
@@ -64,7 +66,6 @@ signals:
 private:
     void buildControls(QWidget* client);
     void buildMenu();
-    void setTabOrder();
     void labelRowList(toolkit::ItemLabel* label);
     void startGame();
     void checkAssignment();
@@ -83,7 +84,5 @@ private:
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* rules_ = nullptr;
-    QWidget* picture1_ = nullptr;
-    QWidget* picture2_ = nullptr;
     toolkit::Announcer* announcer_ = nullptr;
 };

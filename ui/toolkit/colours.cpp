@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace toolkit {
@@ -17,12 +15,8 @@ enum class Kind { Label, Area, ListBox, DropDown };
 constexpr char kColourProperty[] = "kelvoreBackColour";
 constexpr char kKindProperty[] = "kelvoreColourKind";
 
-double relativeLuminance(const QColor& colour) {
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
+form::Colour toColour(const QColor& colour) {
+    return form::Colour::rgb(colour.red(), colour.green(), colour.blue());
 }
 
 void setRoles(QPalette& palette, std::initializer_list<QPalette::ColorRole> roles,
@@ -91,18 +85,13 @@ void setColour(QWidget* widget, Kind kind, std::uint32_t bgr) {
 } // namespace
 
 double contrastRatio(const QColor& a, const QColor& b) {
-    const double la = relativeLuminance(a);
-    const double lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return form::contrastRatio(toColour(a), toColour(b));
 }
 
 QColor readableTextColour(const QColor& systemText, const QColor& back) {
-    if (contrastRatio(systemText, back) >= 4.5) {
-        return systemText;
-    }
-    const QColor black(Qt::black);
-    const QColor white(Qt::white);
-    return contrastRatio(black, back) >= contrastRatio(white, back) ? black : white;
+    const form::Colour text = form::readableTextColour(toColour(systemText), toColour(back));
+    // The system's own colour as it stands, where it reads.
+    return text == toColour(systemText) ? systemText : colour(text.bgr);
 }
 
 void setBackColour(QWidget* label, std::uint32_t bgr) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/colour.h"
+
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
@@ -7,24 +9,19 @@
 namespace toolkit {
 
 // Colours are written &H00BBGGRR&: red in the lowest byte.
-constexpr std::uint32_t kDarkBlue = 0x00400000;
-constexpr std::uint32_t kYellow = 0x0000FFFF;
-constexpr std::uint32_t kLightYellow = 0x0080FFFF;
-constexpr std::uint32_t kLightGreen = 0x0080FF80;
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
+constexpr std::uint32_t kDarkBlue = form::kDarkBlue.bgr;
+constexpr std::uint32_t kYellow = form::kYellow.bgr;
+constexpr std::uint32_t kLightYellow = form::kLightYellow.bgr;
+constexpr std::uint32_t kLightGreen = form::kLightGreen.bgr;
+constexpr std::uint32_t kWhite = form::kWhite.bgr;
 
 inline QColor colour(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-// The contrast ratio of two colours as WCAG 2 defines it: from 1 (the same) to 21 (black and
-// white).
+// form::contrastRatio and form::readableTextColour (form/colour.h) for Qt's colours.
 double contrastRatio(const QColor& a, const QColor& b);
-
-// The colour for text on a back colour that the windows fix: the system's own text colour where it
-// reads there (a contrast of at least 4.5 : 1), otherwise black or white, whichever reads better.
-// A dark colour scheme gives light text, which would vanish on the windows' yellows and greens.
 QColor readableTextColour(const QColor& systemText, const QColor& back);
 
 // The colours below follow the player's colour scheme while the program runs: the text colours

@@ -12,10 +12,6 @@ namespace toolkit {
 // it asks for the size that Qt takes for the given one anyway: the same font, found faster.
 QFont font(const QString& family, double points, bool bold = false);
 
-inline QFont windowFont() {
-    return font(QStringLiteral("MS Sans Serif"), 8.25);
-}
-
 // Which of a bitmap font's sizes (in pixels, as Qt lists them: the cell heights) Qt's font
 // matching takes for a request of `pixels`: the nearest, where a smaller one counts one pixel
 // further off than it is, the first of equals. `pixels` itself where there are none.
