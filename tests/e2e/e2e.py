@@ -22,7 +22,7 @@ import desktop  # noqa: E402
 from desktop import (  # noqa: E402
     COMPOSITOR, INFO, MAIN, PLATFORM, RULES, Program, WindowManager, children, click, click_at,
     descendants, extents, find, find_all, find_colour, has_state, key, quiet_pyatspi, related,
-    role, showing, stays, wait_until,
+    role, role_nick, showing, stays, wait_until,
 )
 
 PROGRAM = os.environ.get("KELVORE_PROGRAM", "")
@@ -93,7 +93,9 @@ DARK_BLUE = (0x00, 0x00, 0x40)
 # The names' labels, &H0000FFFF&.
 YELLOW = (0xFF, 0xFF, 0x00)
 
-CONTROL_ROLES = {"push button", "label", "image", "combo box", "list", "menu item", "frame"}
+CONTROL_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL, pyatspi.ROLE_IMAGE,
+                 pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_ITEM,
+                 pyatspi.ROLE_FRAME}
 
 
 def screenshot_path(name: str) -> str:
@@ -102,9 +104,9 @@ def screenshot_path(name: str) -> str:
 
 def unnamed_controls(window) -> list[str]:
     return [
-        f"{d.getRoleName()} at {tuple(extents(d))}"
+        f"{role_nick(role(d))} at {tuple(extents(d))}"
         for d in descendants(window)
-        if d.getRoleName() in CONTROL_ROLES and showing(d) and not d.name.strip()
+        if role(d) in CONTROL_ROLES and showing(d) and not d.name.strip()
     ]
 
 
@@ -121,20 +123,21 @@ class MainWindow:
         self.window = program.window(MAIN)
 
     def button(self, caption: str):
-        return find(self.window, "push button", caption)
+        return find(self.window, pyatspi.ROLE_PUSH_BUTTON, caption)
 
     def buttons(self, caption: str) -> list:
-        return find_all(self.window, "push button", caption)
+        return find_all(self.window, pyatspi.ROLE_PUSH_BUTTON, caption)
 
     def labels(self) -> dict:
         """The twelve item labels by caption."""
-        found = {d.name: d for d in find_all(self.window, "label") if d.name in CAPTIONS}
+        found = {d.name: d for d in find_all(self.window, pyatspi.ROLE_LABEL)
+                 if d.name in CAPTIONS}
         assert len(found) == ROWS, f"{len(found)} item labels on screen"
         return found
 
     def lists(self) -> list:
         """The twelve drop-downs, row 1 to row 12, from the top."""
-        found = sorted(find_all(self.window, "combo box"), key=lambda c: extents(c).y)
+        found = sorted(find_all(self.window, pyatspi.ROLE_COMBO_BOX), key=lambda c: extents(c).y)
         assert len(found) == ROWS, f"{len(found)} drop-downs on screen"
         return found
 
@@ -162,15 +165,16 @@ class MainWindow:
 
     def status(self, pattern: re.Pattern) -> list[str]:
         """The captions of the showing labels that match."""
-        return [d.name for d in find_all(self.window, "label") if pattern.match(d.name)]
+        return [d.name for d in find_all(self.window, pyatspi.ROLE_LABEL)
+                if pattern.match(d.name)]
 
     def menu(self, *path: str) -> None:
         """Chooses a menu entry with the mouse: the menu bar's item, then the popup's entry."""
-        bar = find(self.window, "menu bar")
-        click(find(bar, "menu item", path[0]))
+        bar = find(self.window, pyatspi.ROLE_MENU_BAR)
+        click(find(bar, pyatspi.ROLE_MENU_ITEM, path[0]))
         for entry in path[1:]:
             item = wait_until(
-                lambda: (found := [d for d in find_all(bar, "menu item", entry)
+                lambda: (found := [d for d in find_all(bar, pyatspi.ROLE_MENU_ITEM, entry)
                                    if extents(d).width > 0]) and found[0],
                 f"menu entry {entry!r}",
             )
@@ -221,7 +225,7 @@ class E2ETest(unittest.TestCase):
             return seen[-1] if seen[-1] and seen[-3:] == [seen[-1]] * 3 else None
 
         corner = wait_until(at_rest, "the main window at rest on the screen")
-        bar = extents(find(self.main.window, "menu bar"))
+        bar = extents(find(self.main.window, pyatspi.ROLE_MENU_BAR))
         desktop.origin[:] = [corner[0] - bar.x, corner[1] - bar.y - bar.height]
 
     def stop_program(self):
@@ -324,14 +328,14 @@ class MainWindowTest(E2ETest):
             self.main.button(caption)
         for description in ("Zierbild: Schriftzug 12 Kelvore",
                             "Zierbild: Lernspiel, die Zwölf Kelvore"):
-            find(window, "image", description)
+            find(window, pyatspi.ROLE_IMAGE, description)
         # The names in their home rows, the drop-downs with nothing chosen, named by them.
         items = self.main.arrangement()
         self.assertEqual(items, {row: row for row in range(1, ROWS + 1)})
         self.assertEqual(self.main.chosen_all(), [""] * ROWS)
         self.assertEqual([c.name for c in self.main.lists()], CAPTIONS)
         self.check_labelling(items)
-        bar = find(window, "menu bar")
+        bar = find(window, pyatspi.ROLE_MENU_BAR)
         self.assertEqual([i.name for i in children(bar)], ["Spiel", "Info"])
         self.assertEqual(unnamed_controls(window), [])
         self.assertEqual(self.main.status(ERRORS), [])
@@ -423,9 +427,9 @@ class RulesWindowTest(E2ETest):
     def test_one_rules_window_with_its_41_lines(self):
         click(self.main.button("Spielregeln"))
         rules = self.program.window(RULES)
-        lines = find(rules, "list", "Spielregeln")
+        lines = find(rules, pyatspi.ROLE_LIST, "Spielregeln")
         self.assertEqual([line.name for line in children(lines)], RULES_LINES)
-        find(rules, "label", " Spielregeln")
+        find(rules, pyatspi.ROLE_LABEL, " Spielregeln")
         self.assertEqual(unnamed_controls(rules), [])
         self.program.screenshot(RULES, screenshot_path("rules-window.png"))
 
@@ -458,9 +462,9 @@ class InfoWindowTest(E2ETest):
 
     def test_keys(self):
         info = self.open_info()
-        find(info, "frame", "Produktinfo")
-        find(info, "image", "Logo: 12 Kelvore")
-        find(info, "label", "Lernspiel: 12 Kelvore (a.)")
+        find(info, pyatspi.ROLE_FRAME, "Produktinfo")
+        find(info, pyatspi.ROLE_IMAGE, "Logo: 12 Kelvore")
+        find(info, pyatspi.ROLE_LABEL, "Lernspiel: 12 Kelvore (a.)")
         self.assertEqual(unnamed_controls(info), [])
         self.program.screenshot(INFO, screenshot_path("info-window.png"))
 
@@ -476,10 +480,10 @@ class InfoWindowTest(E2ETest):
 
     def test_clicks(self):
         info = self.open_info()
-        frame = find(info, "frame", "Produktinfo")
+        frame = find(info, pyatspi.ROLE_FRAME, "Produktinfo")
         covering = [extents(d) for d in descendants(info) if d.getRole() != pyatspi.ROLE_FRAME
                     and showing(d)]
-        for label in find_all(frame, "label"):
+        for label in find_all(frame, pyatspi.ROLE_LABEL):
             click(label)
             stays(lambda: self.program.windows(INFO) == [info], f"the info window after a "
                   f"click on {label.name!r}")
@@ -558,7 +562,7 @@ class SchemeContrastTest(E2ETest):
         for acc, what in controls:
             r = extents(acc)
             # Inside the sunken frames and the drop-downs' edges; a drop-down's arrow aside.
-            right = r.x + r.width - (24 if role(acc) == "combo box" else 3)
+            right = r.x + r.width - (24 if role(acc) == pyatspi.ROLE_COMBO_BOX else 3)
             if right_edge:
                 right = min(right, right_edge)
             reading = contrast.text_contrast(shot.region(r.x + 3, r.y + 3, right - r.x - 3,
@@ -574,7 +578,7 @@ class SchemeContrastTest(E2ETest):
 
     def test_every_text_reads(self):
         window = self.program.activate(MAIN)
-        bar = find(window, "menu bar")
+        bar = find(window, pyatspi.ROLE_MENU_BAR)
         # The scheme took effect: the menu bar, which keeps the system's colours, is dark or
         # light as the scheme is.
         back = contrast.text_contrast(
@@ -597,12 +601,12 @@ class SchemeContrastTest(E2ETest):
         click(self.main.button("Fertig"))
         if at_home < ROWS:
             wait_until(lambda: self.main.status(ERRORS), "the error count")
-            fixed += [(find(window, "label", self.main.status(ERRORS)[0]), "status")]
+            fixed += [(find(window, pyatspi.ROLE_LABEL, self.main.status(ERRORS)[0]), "status")]
         self.assert_readable(fixed, "after a check")
         self.program.screenshot(MAIN, screenshot_path(f"main-window-{SCHEME or 'default'}.png"))
 
         self.win_by_mouse()
-        won = [(find(window, "label", self.main.status(pattern)[0]), "status")
+        won = [(find(window, pyatspi.ROLE_LABEL, self.main.status(pattern)[0]), "status")
                for pattern in (re.compile(r"^ Richtig!$"), TIME)]
         self.assert_readable(won, "after a win")
         self.program.screenshot(MAIN,
@@ -610,13 +614,13 @@ class SchemeContrastTest(E2ETest):
 
         click(self.main.button("Spielregeln"))
         rules = self.program.window(RULES)
-        lines = find(rules, "list", "Spielregeln")
+        lines = find(rules, pyatspi.ROLE_LIST, "Spielregeln")
         box = extents(lines)
         # The lines in view, left of the scroll bar.
         shown = [(line, "line") for line in children(lines)
                  if line.name.strip() and box.contains(*extents(line).centre)]
         self.assertGreater(len(shown), 10)
-        self.assert_readable([(find(rules, "label", " Spielregeln"), "heading")],
+        self.assert_readable([(find(rules, pyatspi.ROLE_LABEL, " Spielregeln"), "heading")],
                              "the rules window's heading")
         # Left of the scroll bar, whose colours are the system's.
         self.assert_readable(shown, "the rules window's lines", box.x + box.width - 20)
@@ -687,8 +691,8 @@ class WindowManagerTest(E2ETest):
         self.open_both()
         # A control's place on the screen is its window's client-area corner plus its own
         # place: "Spiel starten" at 5640, 5520 twips, the rules list at 120, 840.
-        places = {MAIN: ("push button", "Spiel starten", 2895 + 5640, 2310 + 5520),
-                  RULES: ("list", "Spielregeln", 4185 + 120, 2760 + 840)}
+        places = {MAIN: (pyatspi.ROLE_PUSH_BUTTON, "Spiel starten", 2895 + 5640, 2310 + 5520),
+                  RULES: (pyatspi.ROLE_LIST, "Spielregeln", 4185 + 120, 2760 + 840)}
         for name, (role_name, control, left, top) in places.items():
             acc = find(self.program.window(name), role_name, control)
             place = (left // 15, top // 15)
