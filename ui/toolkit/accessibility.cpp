@@ -288,6 +288,14 @@ private:
     bool opening_ = false;
 };
 
+// Qt makes a widget's interface at the first change of a name or a text (Qt 6.8 already at
+// setWindowTitle()) and keeps it; the next query makes it anew, with what has changed since.
+void forgetInterface(QWidget* widget) {
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
+}
+
 } // namespace
 
 void installAccessibleInterfaces() {
@@ -301,6 +309,7 @@ void installAccessibleInterfaces() {
 void setAccessibleRole(QWidget* window, QAccessible::Role role) {
     installAccessibleInterfaces();
     window->setProperty(kRoleProperty, static_cast<int>(role));
+    forgetInterface(window);
 }
 
 void standOnFrame(QLabel* label, QFrame* frame) {
@@ -313,12 +322,8 @@ void standOnFrame(QLabel* label, QFrame* frame) {
     if (!parent->property(kRoleProperty).isValid()) {
         parent->setProperty(kRoleProperty, static_cast<int>(QAccessible::Client));
     }
-    // Qt makes an interface at the first change of a name or a text and keeps it; the next
-    // query makes these anew.
     for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(frame), parent}) {
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget)) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
-        }
+        forgetInterface(widget);
     }
 }
 
