@@ -6,12 +6,18 @@ through the X server; where the names stand after a deal is read through the acc
 as the deal is random. What Orca says is every line "SPEECH OUTPUT: '...'" of its log.
 """
 
+import locale
 import os
 import re
 import sys
 import time
 import unittest
 from typing import Union
+
+import gi
+import pyatspi
+from gi.repository import Atspi
+from orca import messages as orca_messages  # the installed Orca's own wording
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from desktop import (  # noqa: E402
@@ -27,6 +33,24 @@ LOGS = os.environ.get("KELVORE_E2E_LOGS", "/tmp")
 # One utterance a line; the voice settings follow the closing quote.
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*\[?\{")
 Expected = Union[str, re.Pattern]
+
+
+def role_word(role) -> str:
+    """What Orca says for a role (pyatspi.ROLE_*): the role's localized name as the installed
+    at-spi2-core gives it, in this process's language, which is Orca's. The words change between
+    releases ("push button" became "button"). Orca asks libatspi for the name where libatspi has
+    it; before that (at-spi2-core 2.46, Orca 43) it asked ATK by the role's plain name."""
+    role = Atspi.Role(int(role))
+    if hasattr(Atspi, "role_get_localized_name"):
+        return Atspi.role_get_localized_name(role)
+    gi.require_version("Atk", "1.0")
+    from gi.repository import Atk
+    return Atk.role_get_localized_name(Atk.role_for_name(Atspi.role_get_name(role)))
+
+
+def said_control(name: str, role) -> str:
+    """What Orca says as a control gets the focus: its name and its role."""
+    return f"{name} {role_word(role)}."
 
 
 class Speech:
@@ -78,6 +102,8 @@ class Speech:
 
 def setUpModule():
     quiet_pyatspi()
+    # Role names and Orca's messages in the language run.sh gives, as Orca's.
+    locale.setlocale(locale.LC_ALL, "")
 
 
 class OrcaTest(unittest.TestCase):
@@ -92,7 +118,7 @@ class OrcaTest(unittest.TestCase):
         self.main = MainWindow(self.program)
         # The window manager gives the new window the focus; Orca reads the window and the
         # control with the focus.
-        self.speech.expect(mark, "Spiel starten push button.")
+        self.speech.expect(mark, said_control("Spiel starten", pyatspi.ROLE_PUSH_BUTTON))
 
     def stop_program(self):
         self.program.stop()
@@ -109,7 +135,7 @@ class OrcaTest(unittest.TestCase):
     @staticmethod
     def focus_said(caption: str, chosen: str) -> tuple:
         """What Orca says as a drop-down gets the focus: the person, then the choice."""
-        return (f"{caption} combo box.", chosen)
+        return (said_control(caption, pyatspi.ROLE_COMBO_BOX), chosen)
 
     @staticmethod
     def change_said(caption: str, ordinal: int) -> str:
@@ -128,7 +154,7 @@ class OrcaTest(unittest.TestCase):
     def number_by_popup(self, row: int, caption: str, ordinal: int) -> None:
         """Opens the focused drop-down's pop-up with F4, steps to the ordinal, takes it with
         Return; Orca says the person and the ordinal taken."""
-        self.press("F4", then=("List with 12 items.",))
+        self.press("F4", then=(f"{orca_messages.listItemCount(ROWS)}.",))
         steps = ordinal - row
         key(*(["Down"] * steps if steps > 0 else ["Up"] * -steps))
         self.press("Return", then=(self.change_said(caption, ordinal),))
@@ -149,9 +175,10 @@ class OrcaTest(unittest.TestCase):
         self.speech.expect(mark, self.change_said(caption, ordinal))
 
     def test_a_whole_game_by_keyboard(self):
+        notification = re.escape(role_word(pyatspi.ROLE_NOTIFICATION))
         # Before the first deal no ordinal is chosen, and Orca says so.
         self.press("Tab", then=self.focus_said(CAPTIONS[0], "keine Zahl gewählt."))
-        self.press("shift+Tab", then=("Spiel starten push button.",))
+        self.press("shift+Tab", then=(said_control("Spiel starten", pyatspi.ROLE_PUSH_BUTTON),))
 
         key("space")
         home = [f"{row}." for row in range(1, ROWS + 1)]
@@ -165,15 +192,15 @@ class OrcaTest(unittest.TestCase):
             self.press("Tab", then=self.focus_said(caption[row], f"{row}."))
             self.number_by_keys(row, caption[row], items[row])
         # Orca's Where Am I (keypad Enter) on the third row: the person and the choice.
-        self.press("KP_Enter", then=(f"{caption[3]} combo box.", re.compile(
+        self.press("KP_Enter", then=(said_control(caption[3], pyatspi.ROLE_COMBO_BOX), re.compile(
             rf"(?:{re.escape(caption[3].strip())}: )?{items[3]}\.")))
-        self.press("Tab", then=("Fertig push button.",))
+        self.press("Tab", then=(said_control("Fertig", pyatspi.ROLE_PUSH_BUTTON),))
         wrong = [row for row in range(4, ROWS + 1) if items[row] != row]
         mark = self.press("space")
         if wrong:
             shown = wait_until(lambda: self.main.status(ERRORS), "the error count")
             self.assertEqual(shown, [f" Noch {len(wrong)} Fehler"])
-            said = re.compile(rf"notification\s+{re.escape(shown[0].strip())}\.?")
+            said = re.compile(rf"{notification}\s+{re.escape(shown[0].strip())}\.?")
             self.speech.expect(mark, said)
 
             # The other rows: one through the keyboard's pop-up, one with the mouse, the rest by
@@ -189,21 +216,23 @@ class OrcaTest(unittest.TestCase):
                     self.number_by_keys(row, caption[row], items[row])
             # Back from the last list to "Fertig".
             key(*["shift+Tab"] * 8)
-            mark = self.press("shift+Tab", then=("Fertig push button.",))
+            mark = self.press("shift+Tab",
+                              then=(said_control("Fertig", pyatspi.ROLE_PUSH_BUTTON),))
             key("space")
 
         times = wait_until(lambda: self.main.status(TIME), "the time")
-        self.speech.expect(mark, re.compile(r"notification\s+Richtig!"),
+        self.speech.expect(mark, re.compile(rf"{notification}\s+Richtig!"),
                            re.compile(rf"\s*{re.escape(times[0].strip())}\.?"))
 
     def test_b_secondary_windows(self):
         # The rules window, from its button: its title, then its current line.
-        self.press("shift+Tab", then=("Spielregeln push button.",))
-        mark = self.press("space", then=("Spielregeln frame.",))
+        rules_button = said_control("Spielregeln", pyatspi.ROLE_PUSH_BUTTON)
+        self.press("shift+Tab", then=(rules_button,))
+        mark = self.press("space", then=(said_control("Spielregeln", pyatspi.ROLE_FRAME),))
         self.speech.expect(mark, RULES_LINES[0])
         self.program.close(RULES)
         self.program.wait_closed(RULES)
-        self.speech.expect(mark, "Spielregeln push button.")
+        self.speech.expect(mark, rules_button)
         self.program.activate(MAIN)
 
         # The info window, from the menu by keyboard: its title and its text.
@@ -219,7 +248,8 @@ class OrcaTest(unittest.TestCase):
                     raise
         self.press("Right", then=("Info.",))
         self.press("Return", then=(
-            "Info dialog Lernspiel: 12 Kelvore (a.) Copyright © 2003 Lindenhain Lernmedien.",))
+            f"Info {role_word(pyatspi.ROLE_DIALOG)} Lernspiel: 12 Kelvore (a.) "
+            "Copyright © 2003 Lindenhain Lernmedien.",))
         key("a")
         self.program.wait_closed(INFO)
 
