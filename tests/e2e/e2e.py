@@ -95,7 +95,7 @@ YELLOW = (0xFF, 0xFF, 0x00)
 
 CONTROL_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL, pyatspi.ROLE_IMAGE,
                  pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_ITEM,
-                 pyatspi.ROLE_FRAME}
+                 pyatspi.ROLE_PANEL}
 
 
 def screenshot_path(name: str) -> str:
@@ -462,7 +462,7 @@ class InfoWindowTest(E2ETest):
 
     def test_keys(self):
         info = self.open_info()
-        find(info, pyatspi.ROLE_FRAME, "Produktinfo")
+        find(info, pyatspi.ROLE_PANEL, "Produktinfo")
         find(info, pyatspi.ROLE_IMAGE, "Logo: 12 Kelvore")
         find(info, pyatspi.ROLE_LABEL, "Lernspiel: 12 Kelvore (a.)")
         self.assertEqual(unnamed_controls(info), [])
@@ -480,8 +480,8 @@ class InfoWindowTest(E2ETest):
 
     def test_clicks(self):
         info = self.open_info()
-        frame = find(info, pyatspi.ROLE_FRAME, "Produktinfo")
-        covering = [extents(d) for d in descendants(info) if d.getRole() != pyatspi.ROLE_FRAME
+        frame = find(info, pyatspi.ROLE_PANEL, "Produktinfo")
+        covering = [extents(d) for d in descendants(info) if role(d) != pyatspi.ROLE_PANEL
                     and showing(d)]
         for label in find_all(frame, pyatspi.ROLE_LABEL):
             click(label)

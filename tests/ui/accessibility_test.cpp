@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(children(info), (QStringList{"Frame1", "Picture1"}));
         QWidget* frame = child(info, "Frame1");
         QCOMPARE(children(frame), (QStringList{"lblCopyright", "lblProductName"}));
-        QCOMPARE(QAccessible::queryAccessibleInterface(frame)->role(), QAccessible::Border);
+        QCOMPARE(QAccessible::queryAccessibleInterface(frame)->role(), QAccessible::Grouping);
         for (const char* name : {"lblCopyright", "lblProductName"}) {
             QLabel* label = child<QLabel>(info, name);
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);

@@ -315,9 +315,12 @@ void setAccessibleRole(QWidget* window, QAccessible::Role role) {
 void standOnFrame(QLabel* label, QFrame* frame) {
     installAccessibleInterfaces();
     label->setProperty(kFrameProperty, QVariant::fromValue<QObject*>(frame));
-    // The three whose part of the tree changes, with the roles Qt gives them.
+    // The three whose part of the tree changes. The label with the role Qt gives it; the frame as
+    // the group of controls it is. Qt gives a frame the role Border, which its AT-SPI bridge
+    // reports as a window's frame up to Qt 6.4 and as a panel from Qt 6.8; a group is a panel on
+    // both, and a group on Windows.
     label->setProperty(kRoleProperty, static_cast<int>(QAccessible::StaticText));
-    frame->setProperty(kRoleProperty, static_cast<int>(QAccessible::Border));
+    frame->setProperty(kRoleProperty, static_cast<int>(QAccessible::Grouping));
     QWidget* parent = label->parentWidget();
     if (!parent->property(kRoleProperty).isValid()) {
         parent->setProperty(kRoleProperty, static_cast<int>(QAccessible::Client));
