@@ -31,6 +31,11 @@ void announce(QObject& announcer, const QWidget& window, const QString& message,
 // The focused list's choice was changed by the user; its spoken text says so.
 void choiceChanged(QWidget& list, const QString& spokenText);
 
+// What a reader may have kept of the controls below the widget is out of date: a choice or the
+// labels' places changed. (Orca 48 keeps the relations and attributes it has read until it hears
+// of a change of the tree.)
+void controlsChanged(QWidget& widget);
+
 // The window has opened and is active; the reader hears its title and its text, where it does
 // not read a dialog by itself.
 void windowOpened(QWidget& window);

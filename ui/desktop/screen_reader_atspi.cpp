@@ -31,6 +31,11 @@ void choiceChanged(QWidget& list, const QString& spokenText) {
     QAccessible::updateAccessibility(&event);
 }
 
+void controlsChanged(QWidget& widget) {
+    // Reported as the children's new order: a reader drops what it kept of the tree.
+    notify(&widget, QAccessible::ObjectReorder);
+}
+
 void windowOpened(QWidget& /*window*/) {
     // Orca reads a dialog's title and labels as it becomes active.
 }

@@ -125,6 +125,10 @@ void choiceChanged(QWidget& list, const QString& spokenText) {
     notify(list, spokenText, kOther, kImportantMostRecent, L"kelvore.choice");
 }
 
+void controlsChanged(QWidget& /*widget*/) {
+    // UI Automation clients ask the providers anew.
+}
+
 void windowOpened(QWidget& window) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&window);
     if (!iface) {

@@ -179,6 +179,8 @@ timing::xTimer& Kelvor::stopwatch() {
 
 void Kelvor::startGame() {
     game::startGame(*this, stopwatch(), random_);
+    // Every label has moved, and each list has a label of its own again.
+    toolkit::reportControlsChanged(centralWidget());
 }
 
 void Kelvor::checkAssignment() {

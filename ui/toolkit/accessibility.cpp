@@ -112,8 +112,17 @@ private:
 };
 
 // A drop-down as Qt presents one, with the list's spoken text as its text. The text counts as
-// selected, the way a reader expects it of a drop-down's new entry.
-class ChoiceListInterface final : public QAccessibleWidget, public QAccessibleTextInterface {
+// selected, the way a reader expects it of a drop-down's new entry. Where Qt has attributes (6.8),
+// the choice is also the attribute "valuetext", which Orca 48 reads as a drop-down's value instead
+// of its text: without it, Orca 48 reads the entry chosen in the pop-up, and none while no choice
+// is made.
+class ChoiceListInterface final : public QAccessibleWidget,
+                                  public QAccessibleTextInterface
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    ,
+                                  public QAccessibleAttributesInterface
+#endif
+{
 public:
     explicit ChoiceListInterface(ChoiceList* list)
         : QAccessibleWidget(list, QAccessible::ComboBox) {
@@ -124,8 +133,28 @@ public:
         if (type == QAccessible::TextInterface && readByTextAndLabel()) {
             return static_cast<QAccessibleTextInterface*>(this);
         }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (type == QAccessible::AttributesInterface && readByTextAndLabel()) {
+            return static_cast<QAccessibleAttributesInterface*>(this);
+        }
+#endif
         return QAccessibleWidget::interface_cast(type);
     }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // QAccessibleAttributesInterface. A reader keeps the attributes it has read; a change of the
+    // choice is reported as a change of the tree (reportControlsChanged()).
+    QList<QAccessible::Attribute> attributeKeys() const override {
+        return {QAccessible::Attribute::Custom};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override {
+        if (key != QAccessible::Attribute::Custom) {
+            return {};
+        }
+        return QVariant::fromValue(
+            QHash<QString, QString>{{QStringLiteral("valuetext"), list()->choiceText()}});
+    }
+#endif
 
     // Not valid while Qt reports a change of the entry by itself, where the program announces
     // the change instead (UI Automation): Qt drops an event of an interface that is not valid.
@@ -134,14 +163,18 @@ public:
     }
 
     // The pop-up list is the one child.
-    int childCount() const override { return 1; }
+    int childCount() const override {
+        return 1;
+    }
     QAccessibleInterface* child(int index) const override {
         return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child && child->object() == list()->view() ? 0 : -1;
     }
-    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override {
+        return nullptr;
+    }
 
     // With the text and the label: named by the entry shown, or by the label while none is, as
     // Qt names a drop-down on Linux. With the name and the value: named by the label, as Qt names
@@ -176,14 +209,20 @@ public:
             }
         }
     }
-    QStringList keyBindingsForAction(const QString& /*action*/) const override { return {}; }
+    QStringList keyBindingsForAction(const QString& /*action*/) const override {
+        return {};
+    }
 
     // QAccessibleTextInterface: read-only, wholly selected, without geometry.
     QString text(int startOffset, int endOffset) const override {
         return spoken().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(spoken().size()); }
-    int selectionCount() const override { return spoken().isEmpty() ? 0 : 1; }
+    int characterCount() const override {
+        return static_cast<int>(spoken().size());
+    }
+    int selectionCount() const override {
+        return spoken().isEmpty() ? 0 : 1;
+    }
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
         *endOffset = selectionIndex == 0 ? characterCount() : 0;
@@ -191,10 +230,16 @@ public:
     void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
     void removeSelection(int /*selectionIndex*/) override {}
     void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
-    int cursorPosition() const override { return 0; }
+    int cursorPosition() const override {
+        return 0;
+    }
     void setCursorPosition(int /*position*/) override {}
-    QRect characterRect(int /*offset*/) const override { return {}; }
-    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    QRect characterRect(int /*offset*/) const override {
+        return {};
+    }
+    int offsetAtPoint(const QPoint& /*point*/) const override {
+        return -1;
+    }
     void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
     QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -203,8 +248,12 @@ public:
     }
 
 private:
-    ChoiceList* list() const { return static_cast<ChoiceList*>(widget()); }
-    const QString& spoken() const { return list()->spokenText(); }
+    ChoiceList* list() const {
+        return static_cast<ChoiceList*>(widget());
+    }
+    const QString& spoken() const {
+        return list()->spokenText();
+    }
 };
 
 QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
@@ -328,6 +377,10 @@ void standOnFrame(QLabel* label, QFrame* frame) {
     for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(frame), parent}) {
         forgetInterface(widget);
     }
+}
+
+void reportControlsChanged(QWidget* widget) {
+    desktop::reader::controlsChanged(*widget);
 }
 
 void readCurrentItemOnFocus(QAbstractItemView* view) {

@@ -25,6 +25,10 @@ void setAccessibleRole(QWidget* window, QAccessible::Role role);
 // shown.
 void standOnFrame(QLabel* label, QFrame* frame);
 
+// Tells assistive tools that what they kept of the controls below the widget is out of date: the
+// labels' places, and so which list each one labels, or a list's choice.
+void reportControlsChanged(QWidget* widget);
+
 // Has a screen reader read the view's current item whenever the view gets the focus. Qt reports
 // the item's focus before the view's, and a reader then reads the view alone.
 void readCurrentItemOnFocus(QAbstractItemView* view);

@@ -91,6 +91,7 @@ ChoiceList::ChoiceList(const QStringList& entries, QWidget* parent) : QComboBox(
     speak(false);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         const bool focused = hasFocus();
+        reportControlsChanged(this);
         speak(focused);
         // Qt reports the change to assistive tools right after this. Its report is over when a
         // change by the user ends with activated(), a change by setListIndex() returns, or, for
