@@ -32,8 +32,9 @@ void choiceChanged(QWidget& list, const QString& spokenText) {
 }
 
 void controlsChanged(QWidget& widget) {
-    // Reported as the children's new order: a reader drops what it kept of the tree.
-    notify(&widget, QAccessible::ObjectReorder);
+    // Reported as the widget's coming into the tree anew: a reader then drops what it kept of the
+    // tree. Qt 6.8's report of a new order of children is malformed, and libatspi drops it.
+    notify(&widget, QAccessible::ObjectCreated);
 }
 
 void windowOpened(QWidget& /*window*/) {

@@ -44,8 +44,10 @@ public:
         wl_display_flush(display);
     }
 
+    // Shown is enough: a window that others cover wholly is one to bring to the front, and Qt 6.8
+    // counts it as not exposed where the compositor says it is out of sight (mutter 48 does).
     bool activate(QWindow* window) {
-        if (!activation_ || !seat_ || !surfaceOf(window) || !window->isExposed()) {
+        if (!activation_ || !seat_ || !surfaceOf(window) || !window->isVisible()) {
             return false;
         }
         if (liveSurface(inputSurface_)) {

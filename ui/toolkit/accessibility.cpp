@@ -112,10 +112,9 @@ private:
 };
 
 // A drop-down as Qt presents one, with the list's spoken text as its text. The text counts as
-// selected, the way a reader expects it of a drop-down's new entry. Where Qt has attributes (6.8),
-// the choice is also the attribute "valuetext", which Orca 48 reads as a drop-down's value instead
-// of its text: without it, Orca 48 reads the entry chosen in the pop-up, and none while no choice
-// is made.
+// selected, the way a reader expects it of a drop-down's new entry. Orca 48 reads a drop-down's
+// value from the entry chosen in its pop-up, and from the attribute "valuetext" before that: where
+// Qt has attributes (6.8), the attribute says that no choice is made while none is.
 class ChoiceListInterface final : public QAccessibleWidget,
                                   public QAccessibleTextInterface
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -145,10 +144,13 @@ public:
     // QAccessibleAttributesInterface. A reader keeps the attributes it has read; a change of the
     // choice is reported as a change of the tree (reportControlsChanged()).
     QList<QAccessible::Attribute> attributeKeys() const override {
+        if (list()->currentIndex() >= 0) {
+            return {};
+        }
         return {QAccessible::Attribute::Custom};
     }
     QVariant attributeValue(QAccessible::Attribute key) const override {
-        if (key != QAccessible::Attribute::Custom) {
+        if (key != QAccessible::Attribute::Custom || list()->currentIndex() >= 0) {
             return {};
         }
         return QVariant::fromValue(
