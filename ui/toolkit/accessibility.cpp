@@ -339,8 +339,9 @@ private:
     bool opening_ = false;
 };
 
-// Qt makes a widget's interface at the first change of a name or a text (Qt 6.8 already at
-// setWindowTitle()) and keeps it; the next query makes it anew, with what has changed since.
+// Qt makes a widget's interface at the first change of a name or a text, with Qt 6.8 for a
+// window before its role is set, and keeps it; the next query makes it anew, with what has
+// changed since.
 void forgetInterface(QWidget* widget) {
     if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
