@@ -156,9 +156,11 @@ class MainWindow:
 
     @staticmethod
     def chosen(combo) -> str:
-        """The ordinal a drop-down shows, or "" while none is chosen. Qt names a drop-down on
-        Linux by its text, and by its label while it shows none."""
-        return combo.name if ORDINAL.match(combo.name) else ""
+        """The ordinal a drop-down shows, or "" while none is chosen: the end of the text a
+        reader reads for it, which may begin with the person."""
+        text = combo.queryText()
+        found = re.search(r"(\d+\.)$", text.getText(0, text.characterCount))
+        return found.group(1) if found else ""
 
     def chosen_all(self) -> list[str]:
         return [self.chosen(c) for c in self.lists()]
@@ -284,11 +286,11 @@ class E2ETest(unittest.TestCase):
         wait_until(lambda: has_state(acc, pyatspi.STATE_FOCUSED), f"the focus on {what}")
 
     def check_labelling(self, items: dict[int, int]) -> None:
-        """Each row's drop-down is labelled by the item label standing in its row."""
+        """Each row's drop-down is named after the item label standing in its row, which says it
+        labels the drop-down."""
         labels = self.main.labels()
         for row, combo in enumerate(self.main.lists(), 1):
-            names = [t.name for t in related(combo, pyatspi.RELATION_LABELLED_BY)]
-            self.assertEqual(names, [CAPTIONS[items[row] - 1]], f"row {row}'s drop-down")
+            self.assertEqual(combo.name, CAPTIONS[items[row] - 1], f"row {row}'s drop-down")
             label = labels[CAPTIONS[items[row] - 1]]
             self.assertEqual(
                 [extents(t) for t in related(label, pyatspi.RELATION_LABEL_FOR)],
@@ -412,9 +414,7 @@ class GameTest(E2ETest):
                 key("Tab")
             self.wait_focus(lists[row - 1], f"row {row}'s drop-down")
             # What a screen reader says here: whose ordinal this is.
-            self.assertEqual([t.name for t in related(lists[row - 1],
-                                                      pyatspi.RELATION_LABELLED_BY)],
-                             [CAPTIONS[items[row] - 1]])
+            self.assertEqual(lists[row - 1].name, CAPTIONS[items[row] - 1])
             self.number_focused_row(row, items[row])
         # Back from the last list to "Fertig", and press it with the space bar.
         key(*["shift+Tab"] * 9)

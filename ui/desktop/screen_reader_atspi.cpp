@@ -13,7 +13,7 @@ void notify(QObject* object, QAccessible::Event type) {
 
 } // namespace
 
-const ListReading kListReading = ListReading::TextAndLabel;
+const ListReading kListReading = ListReading::NameAndText;
 
 void announce(QObject& announcer, const QWidget& /*window*/, const QString& /*message*/,
               const QString& /*detail*/) {
@@ -35,6 +35,11 @@ void controlsChanged(QWidget& widget) {
     // Reported as the widget's coming into the tree anew: a reader then drops what it kept of the
     // tree. Qt 6.8's report of a new order of children is malformed, and libatspi drops it.
     notify(&widget, QAccessible::ObjectCreated);
+}
+
+void nameChanged(QWidget& control) {
+    // Qt's bridge sends the new name along, which replaces the one libatspi keeps for the reader.
+    notify(&control, QAccessible::NameChanged);
 }
 
 void windowOpened(QWidget& /*window*/) {

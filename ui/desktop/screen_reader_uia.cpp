@@ -129,6 +129,10 @@ void controlsChanged(QWidget& /*widget*/) {
     // UI Automation clients ask the providers anew.
 }
 
+void nameChanged(QWidget& /*control*/) {
+    // UI Automation clients ask the providers anew, and a deal announces nothing.
+}
+
 void windowOpened(QWidget& window) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&window);
     if (!iface) {

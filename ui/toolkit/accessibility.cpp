@@ -76,8 +76,8 @@ private:
     }
 };
 
-bool readByTextAndLabel() {
-    return desktop::reader::kListReading == desktop::reader::ListReading::TextAndLabel;
+bool readByNameAndText() {
+    return desktop::reader::kListReading == desktop::reader::ListReading::NameAndText;
 }
 
 class AnnouncerInterface final : public QAccessibleObject {
@@ -129,11 +129,11 @@ public:
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface && readByTextAndLabel()) {
+        if (type == QAccessible::TextInterface && readByNameAndText()) {
             return static_cast<QAccessibleTextInterface*>(this);
         }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        if (type == QAccessible::AttributesInterface && readByTextAndLabel()) {
+        if (type == QAccessible::AttributesInterface && readByNameAndText()) {
             return static_cast<QAccessibleAttributesInterface*>(this);
         }
 #endif
@@ -161,7 +161,7 @@ public:
     // Not valid while Qt reports a change of the entry by itself, where the program announces
     // the change instead (UI Automation): Qt drops an event of an interface that is not valid.
     bool isValid() const override {
-        return QAccessibleWidget::isValid() && (readByTextAndLabel() || !list()->changeUnderWay());
+        return QAccessibleWidget::isValid() && (readByNameAndText() || !list()->changeUnderWay());
     }
 
     // The pop-up list is the one child.
@@ -178,17 +178,19 @@ public:
         return nullptr;
     }
 
-    // With the text and the label: named by the entry shown, or by the label while none is, as
-    // Qt names a drop-down on Linux. With the name and the value: named by the label, as Qt names
-    // a drop-down on Windows. The value is the choice, or that none is made.
+    // Named by its label (the label whose buddy it is), as Qt names a drop-down on Windows; the
+    // value is the choice, or that none is made.
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) {
             return list()->choiceText();
         }
-        if (t == QAccessible::Name && readByTextAndLabel() && !list()->currentText().isEmpty()) {
-            return list()->currentText();
-        }
         return QAccessibleWidget::text(t);
+    }
+    // Without the labelled-by relation to that label: the label moves to another list at a deal,
+    // and Orca 48 keeps the label it has read of a control for good, where it reads a new name.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        return QAccessibleWidget::relations(match & ~QAccessible::Label);
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -379,6 +381,16 @@ void standOnFrame(QLabel* label, QFrame* frame) {
     }
     for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(frame), parent}) {
         forgetInterface(widget);
+    }
+}
+
+void nameAfter(QLabel* label, QWidget* control) {
+    QWidget* before = label->buddy();
+    label->setBuddy(control);
+    for (QWidget* renamed : {before, control}) {
+        if (renamed) {
+            desktop::reader::nameChanged(*renamed);
+        }
     }
 }
 

@@ -141,10 +141,9 @@ void ChoiceList::speak(bool withLabel) {
         return;
     }
     if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this)) {
-        const auto labels = self->relations(QAccessible::Label);
-        if (!labels.isEmpty()) {
-            text = QStringLiteral("%1: %2").arg(
-                labels.first().first->text(QAccessible::Name).trimmed(), text);
+        const QString name = self->text(QAccessible::Name).trimmed();
+        if (!name.isEmpty()) {
+            text = QStringLiteral("%1: %2").arg(name, text);
         }
     }
     spoken_ = text;
