@@ -392,12 +392,12 @@ private slots:
         QCOMPARE(value(list(1)), QStringLiteral("2."));
     }
 
-    // Qt reports every change of a list's entry by itself, a deal's twelve too. Where the program
-    // announces the change itself (Windows), Qt's report is held back: the list's interface is
+    // Qt reports every change of a list's entry by itself, a deal's twelve too. The program tells
+    // of the change itself, with the person, so Qt's report is held back: the list's interface is
     // not valid while Qt reports it, and Qt drops an event of an invalid interface. Whichever way
     // the change came, the interface is valid again afterwards, or the reader would hear nothing
     // more of the list.
-    void qtsOwnReportOfAChangeIsHeldBackOnlyOnWindows() {
+    void qtsOwnReportOfAChangeIsHeldBack() {
         QObject watching;
         QList<bool> validWhileQtReports;
         for (int row = 1; row <= game::kRowCount; ++row) {
@@ -415,10 +415,10 @@ private slots:
             }
             return true;
         };
-        const QList<bool> reported{!kReadByNameAndValue};
+        const QList<bool> reported{false};
 
         QTest::mouseClick(button("Start"), Qt::LeftButton);
-        QCOMPARE(validWhileQtReports, QList<bool>(game::kRowCount, !kReadByNameAndValue));
+        QCOMPARE(validWhileQtReports, QList<bool>(game::kRowCount, false));
         QVERIFY(allValid());
 
         validWhileQtReports.clear();

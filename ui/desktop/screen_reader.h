@@ -11,13 +11,12 @@ class QWidget;
 namespace desktop::reader {
 
 // How the platform's readers read a drop-down. On both the list's name says whose list it is (the
-// person's caption, renewed at every deal: nameChanged()).
+// person's caption, renewed at every deal: nameChanged()), and a change is told by the program,
+// with the person (choiceChanged()), in place of Qt's own report.
 enum class ListReading {
-    // AT-SPI: the list's text is read as its value, and a change is new text that includes the
-    // person.
+    // AT-SPI: the list's text is read as its value.
     NameAndText,
-    // UI Automation: the value is the choice. A change is announced by the program, with the
-    // person; Qt's own report of it (the bare ordinal, twelve of them at a deal) is held back.
+    // UI Automation: the value is the choice.
     NameAndValue,
 };
 extern const ListReading kListReading;

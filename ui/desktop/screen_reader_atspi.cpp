@@ -26,9 +26,15 @@ void announce(QObject& announcer, const QWidget& /*window*/, const QString& /*me
 }
 
 void choiceChanged(QWidget& list, const QString& spokenText) {
-    // Reported as inserted only: a reader announces a removal of selected text as such.
+    // Reported as inserted only: a reader announces a removal of selected text as such. Orca 43
+    // reads the new text; Orca 48 reads new text only where it can be edited, and takes the
+    // announcement that Qt 6.8 can make (the list's name, the person, stays as it was).
     QAccessibleTextInsertEvent event(&list, 0, spokenText);
     QAccessible::updateAccessibility(&event);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(&list, spokenText);
+    QAccessible::updateAccessibility(&announcement);
+#endif
 }
 
 void controlsChanged(QWidget& widget) {

@@ -158,10 +158,12 @@ public:
     }
 #endif
 
-    // Not valid while Qt reports a change of the entry by itself, where the program announces
-    // the change instead (UI Automation): Qt drops an event of an interface that is not valid.
+    // Not valid while Qt reports a change of the entry by itself: Qt drops an event of an
+    // interface that is not valid. The program tells of the change, with the person (controls.cpp);
+    // Qt's report would have a reader read the bare ordinal (UI Automation, twelve of them at a
+    // deal), or the whole list again (Orca 48 takes Qt's report on Linux for a new name).
     bool isValid() const override {
-        return QAccessibleWidget::isValid() && (readByNameAndText() || !list()->changeUnderWay());
+        return QAccessibleWidget::isValid() && !list()->changeUnderWay();
     }
 
     // The pop-up list is the one child.
