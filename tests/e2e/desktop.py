@@ -17,6 +17,7 @@ import warnings
 from typing import Callable, NamedTuple, Optional, TypeVar
 
 import pyatspi
+from gi.repository import Atspi
 from Xlib import X, display as xdisplay, protocol
 
 
@@ -126,8 +127,16 @@ def showing(acc) -> bool:
     return has_state(acc, pyatspi.STATE_SHOWING)
 
 
-def role(acc) -> str:
-    return acc.getRoleName()
+def role(acc):
+    """The object's role, as the enumeration (pyatspi.ROLE_*). Its English name is no way to
+    tell roles apart: at-spi2-core renames roles from release to release ("push button" became
+    "button")."""
+    return acc.getRole()
+
+
+def role_nick(role_value) -> str:
+    """A role as a message names it."""
+    return Atspi.Role(int(role_value)).value_nick
 
 
 def descendants(acc, into_combos: bool = False) -> list:
@@ -140,21 +149,23 @@ def descendants(acc, into_combos: bool = False) -> list:
     return found
 
 
-def find_all(acc, role_name: str, name: Optional[str] = None, only_showing: bool = True) -> list:
+def find_all(acc, role_value, name: Optional[str] = None, only_showing: bool = True) -> list:
+    """The objects of that role (pyatspi.ROLE_*) and name below acc."""
     return [
         d
         for d in descendants(acc)
-        if role(d) == role_name
+        if role(d) == role_value
         and (name is None or d.name == name)
         and (not only_showing or showing(d))
     ]
 
 
-def find(acc, role_name: str, name: Optional[str] = None):
-    """The one showing object of that role (and name) below acc."""
-    found = find_all(acc, role_name, name)
+def find(acc, role_value, name: Optional[str] = None):
+    """The one showing object of that role (pyatspi.ROLE_*) and name below acc."""
+    found = find_all(acc, role_value, name)
     if len(found) != 1:
-        raise AssertionError(f"{len(found)} showing {role_name} named {name!r}, not one")
+        raise AssertionError(f"{len(found)} showing {role_nick(role_value)} named {name!r}, "
+                             "not one")
     return found[0]
 
 

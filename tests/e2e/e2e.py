@@ -23,7 +23,7 @@ import desktop  # noqa: E402
 from desktop import (  # noqa: E402
     COMPOSITOR, INFO, MAIN, PLATFORM, RULES, Program, WindowManager, children, click, click_at,
     descendants, extents, find, find_all, find_colour, has_state, key, quiet_pyatspi, related,
-    role, showing, stays, wait_until,
+    role, role_nick, showing, stays, wait_until,
 )
 
 PROGRAM = os.environ.get("KELVORE_PROGRAM", "")
@@ -50,7 +50,9 @@ DARK_BLUE = (0x00, 0x00, 0x40)
 # The names' labels, &H0000FFFF&.
 YELLOW = (0xFF, 0xFF, 0x00)
 
-CONTROL_ROLES = {"push button", "label", "image", "combo box", "list", "menu item", "frame"}
+CONTROL_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL, pyatspi.ROLE_IMAGE,
+                 pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_ITEM,
+                 pyatspi.ROLE_PANEL}
 
 
 def screenshot_path(name: str) -> str:
@@ -59,9 +61,9 @@ def screenshot_path(name: str) -> str:
 
 def unnamed_controls(window) -> list[str]:
     return [
-        f"{d.getRoleName()} at {tuple(extents(d))}"
+        f"{role_nick(role(d))} at {tuple(extents(d))}"
         for d in descendants(window)
-        if d.getRoleName() in CONTROL_ROLES and showing(d) and not d.name.strip()
+        if role(d) in CONTROL_ROLES and showing(d) and not d.name.strip()
     ]
 
 
@@ -78,20 +80,21 @@ class MainWindow:
         self.window = program.window(MAIN)
 
     def button(self, caption: str):
-        return find(self.window, "push button", caption)
+        return find(self.window, pyatspi.ROLE_PUSH_BUTTON, caption)
 
     def buttons(self, caption: str) -> list:
-        return find_all(self.window, "push button", caption)
+        return find_all(self.window, pyatspi.ROLE_PUSH_BUTTON, caption)
 
     def labels(self) -> dict:
         """The twelve item labels by caption."""
-        found = {d.name: d for d in find_all(self.window, "label") if d.name in CAPTIONS}
+        found = {d.name: d for d in find_all(self.window, pyatspi.ROLE_LABEL)
+                 if d.name in CAPTIONS}
         assert len(found) == ROWS, f"{len(found)} item labels on screen"
         return found
 
     def lists(self) -> list:
         """The twelve drop-downs, row 1 to row 12, from the top."""
-        found = sorted(find_all(self.window, "combo box"), key=lambda c: extents(c).y)
+        found = sorted(find_all(self.window, pyatspi.ROLE_COMBO_BOX), key=lambda c: extents(c).y)
         assert len(found) == ROWS, f"{len(found)} drop-downs on screen"
         return found
 
@@ -110,24 +113,27 @@ class MainWindow:
 
     @staticmethod
     def chosen(combo) -> str:
-        """The ordinal a drop-down shows, or "" while none is chosen. Qt names a drop-down on
-        Linux by its text, and by its label while it shows none."""
-        return combo.name if ORDINAL.match(combo.name) else ""
+        """The ordinal a drop-down shows, or "" while none is chosen: the end of the text a
+        reader reads for it, which may begin with the person."""
+        text = combo.queryText()
+        found = re.search(r"(\d+\.)$", text.getText(0, text.characterCount))
+        return found.group(1) if found else ""
 
     def chosen_all(self) -> list[str]:
         return [self.chosen(c) for c in self.lists()]
 
     def status(self, pattern: re.Pattern) -> list[str]:
         """The captions of the showing labels that match."""
-        return [d.name for d in find_all(self.window, "label") if pattern.match(d.name)]
+        return [d.name for d in find_all(self.window, pyatspi.ROLE_LABEL)
+                if pattern.match(d.name)]
 
     def menu(self, *path: str) -> None:
         """Chooses a menu entry with the mouse: the menu bar's item, then the popup's entry."""
-        bar = find(self.window, "menu bar")
-        click(find(bar, "menu item", path[0]))
+        bar = find(self.window, pyatspi.ROLE_MENU_BAR)
+        click(find(bar, pyatspi.ROLE_MENU_ITEM, path[0]))
         for entry in path[1:]:
             item = wait_until(
-                lambda: (found := [d for d in find_all(bar, "menu item", entry)
+                lambda: (found := [d for d in find_all(bar, pyatspi.ROLE_MENU_ITEM, entry)
                                    if extents(d).width > 0]) and found[0],
                 f"menu entry {entry!r}",
             )
@@ -178,7 +184,7 @@ class E2ETest(unittest.TestCase):
             return seen[-1] if seen[-1] and seen[-3:] == [seen[-1]] * 3 else None
 
         corner = wait_until(at_rest, "the main window at rest on the screen")
-        bar = extents(find(self.main.window, "menu bar"))
+        bar = extents(find(self.main.window, pyatspi.ROLE_MENU_BAR))
         desktop.origin[:] = [corner[0] - bar.x, corner[1] - bar.y - bar.height]
 
     def stop_program(self):
@@ -237,11 +243,11 @@ class E2ETest(unittest.TestCase):
         wait_until(lambda: has_state(acc, pyatspi.STATE_FOCUSED), f"the focus on {what}")
 
     def check_labelling(self, items: dict[int, int]) -> None:
-        """Each row's drop-down is labelled by the item label standing in its row."""
+        """Each row's drop-down is named after the item label standing in its row, which says it
+        labels the drop-down."""
         labels = self.main.labels()
         for row, combo in enumerate(self.main.lists(), 1):
-            names = [t.name for t in related(combo, pyatspi.RELATION_LABELLED_BY)]
-            self.assertEqual(names, [CAPTIONS[items[row] - 1]], f"row {row}'s drop-down")
+            self.assertEqual(combo.name, CAPTIONS[items[row] - 1], f"row {row}'s drop-down")
             label = labels[CAPTIONS[items[row] - 1]]
             self.assertEqual(
                 [extents(t) for t in related(label, pyatspi.RELATION_LABEL_FOR)],
@@ -281,14 +287,14 @@ class MainWindowTest(E2ETest):
             self.main.button(caption)
         for description in ("Zierbild: Schriftzug 12 Kelvore",
                             "Zierbild: Lernspiel, die Zwölf Kelvore"):
-            find(window, "image", description)
+            find(window, pyatspi.ROLE_IMAGE, description)
         # The names in their home rows, the drop-downs with nothing chosen, named by them.
         items = self.main.arrangement()
         self.assertEqual(items, {row: row for row in range(1, ROWS + 1)})
         self.assertEqual(self.main.chosen_all(), [""] * ROWS)
         self.assertEqual([c.name for c in self.main.lists()], CAPTIONS)
         self.check_labelling(items)
-        bar = find(window, "menu bar")
+        bar = find(window, pyatspi.ROLE_MENU_BAR)
         self.assertEqual([i.name for i in children(bar)], ["Spiel", "Info"])
         self.assertEqual(unnamed_controls(window), [])
         self.assertEqual(self.main.status(ERRORS), [])
@@ -365,9 +371,7 @@ class GameTest(E2ETest):
                 key("Tab")
             self.wait_focus(lists[row - 1], f"row {row}'s drop-down")
             # What a screen reader says here: whose ordinal this is.
-            self.assertEqual([t.name for t in related(lists[row - 1],
-                                                      pyatspi.RELATION_LABELLED_BY)],
-                             [CAPTIONS[items[row] - 1]])
+            self.assertEqual(lists[row - 1].name, CAPTIONS[items[row] - 1])
             self.number_focused_row(row, items[row])
         # Back from the last list to "Fertig", and press it with the space bar.
         key(*["shift+Tab"] * 9)
@@ -380,9 +384,9 @@ class RulesWindowTest(E2ETest):
     def test_one_rules_window_with_its_41_lines(self):
         click(self.main.button("Spielregeln"))
         rules = self.program.window(RULES)
-        lines = find(rules, "list", "Spielregeln")
+        lines = find(rules, pyatspi.ROLE_LIST, "Spielregeln")
         self.assertEqual([line.name for line in children(lines)], RULES_LINES)
-        find(rules, "label", " Spielregeln")
+        find(rules, pyatspi.ROLE_LABEL, " Spielregeln")
         self.assertEqual(unnamed_controls(rules), [])
         self.program.screenshot(RULES, screenshot_path("rules-window.png"))
 
@@ -415,9 +419,9 @@ class InfoWindowTest(E2ETest):
 
     def test_keys(self):
         info = self.open_info()
-        find(info, "frame", "Produktinfo")
-        find(info, "image", "Logo: 12 Kelvore")
-        find(info, "label", "Lernspiel: 12 Kelvore (a.)")
+        find(info, pyatspi.ROLE_PANEL, "Produktinfo")
+        find(info, pyatspi.ROLE_IMAGE, "Logo: 12 Kelvore")
+        find(info, pyatspi.ROLE_LABEL, "Lernspiel: 12 Kelvore (a.)")
         self.assertEqual(unnamed_controls(info), [])
         self.program.screenshot(INFO, screenshot_path("info-window.png"))
 
@@ -433,10 +437,10 @@ class InfoWindowTest(E2ETest):
 
     def test_clicks(self):
         info = self.open_info()
-        frame = find(info, "frame", "Produktinfo")
-        covering = [extents(d) for d in descendants(info) if d.getRole() != pyatspi.ROLE_FRAME
+        frame = find(info, pyatspi.ROLE_PANEL, "Produktinfo")
+        covering = [extents(d) for d in descendants(info) if role(d) != pyatspi.ROLE_PANEL
                     and showing(d)]
-        for label in find_all(frame, "label"):
+        for label in find_all(frame, pyatspi.ROLE_LABEL):
             click(label)
             stays(lambda: self.program.windows(INFO) == [info], f"the info window after a "
                   f"click on {label.name!r}")
@@ -515,7 +519,7 @@ class SchemeContrastTest(E2ETest):
         for acc, what in controls:
             r = extents(acc)
             # Inside the sunken frames and the drop-downs' edges; a drop-down's arrow aside.
-            right = r.x + r.width - (24 if role(acc) == "combo box" else 3)
+            right = r.x + r.width - (24 if role(acc) == pyatspi.ROLE_COMBO_BOX else 3)
             if right_edge:
                 right = min(right, right_edge)
             reading = contrast.text_contrast(shot.region(r.x + 3, r.y + 3, right - r.x - 3,
@@ -531,7 +535,7 @@ class SchemeContrastTest(E2ETest):
 
     def test_every_text_reads(self):
         window = self.program.activate(MAIN)
-        bar = find(window, "menu bar")
+        bar = find(window, pyatspi.ROLE_MENU_BAR)
         # The scheme took effect: the menu bar, which keeps the system's colours, is dark or
         # light as the scheme is.
         back = contrast.text_contrast(
@@ -554,12 +558,12 @@ class SchemeContrastTest(E2ETest):
         click(self.main.button("Fertig"))
         if at_home < ROWS:
             wait_until(lambda: self.main.status(ERRORS), "the error count")
-            fixed += [(find(window, "label", self.main.status(ERRORS)[0]), "status")]
+            fixed += [(find(window, pyatspi.ROLE_LABEL, self.main.status(ERRORS)[0]), "status")]
         self.assert_readable(fixed, "after a check")
         self.program.screenshot(MAIN, screenshot_path(f"main-window-{SCHEME or 'default'}.png"))
 
         self.win_by_mouse()
-        won = [(find(window, "label", self.main.status(pattern)[0]), "status")
+        won = [(find(window, pyatspi.ROLE_LABEL, self.main.status(pattern)[0]), "status")
                for pattern in (re.compile(r"^ Richtig!$"), TIME)]
         self.assert_readable(won, "after a win")
         self.program.screenshot(MAIN,
@@ -567,13 +571,13 @@ class SchemeContrastTest(E2ETest):
 
         click(self.main.button("Spielregeln"))
         rules = self.program.window(RULES)
-        lines = find(rules, "list", "Spielregeln")
+        lines = find(rules, pyatspi.ROLE_LIST, "Spielregeln")
         box = extents(lines)
         # The lines in view, left of the scroll bar.
         shown = [(line, "line") for line in children(lines)
                  if line.name.strip() and box.contains(*extents(line).centre)]
         self.assertGreater(len(shown), 10)
-        self.assert_readable([(find(rules, "label", " Spielregeln"), "heading")],
+        self.assert_readable([(find(rules, pyatspi.ROLE_LABEL, " Spielregeln"), "heading")],
                              "the rules window's heading")
         # Left of the scroll bar, whose colours are the system's.
         self.assert_readable(shown, "the rules window's lines", box.x + box.width - 20)
@@ -644,8 +648,8 @@ class WindowManagerTest(E2ETest):
         self.open_both()
         # A control's place on the screen is its window's client-area corner plus its own
         # place: "Spiel starten" at 5640, 5520 twips, the rules list at 120, 840.
-        places = {MAIN: ("push button", "Spiel starten", 2895 + 5640, 2310 + 5520),
-                  RULES: ("list", "Spielregeln", 4185 + 120, 2760 + 840)}
+        places = {MAIN: (pyatspi.ROLE_PUSH_BUTTON, "Spiel starten", 2895 + 5640, 2310 + 5520),
+                  RULES: (pyatspi.ROLE_LIST, "Spielregeln", 4185 + 120, 2760 + 840)}
         for name, (role_name, control, left, top) in places.items():
             acc = find(self.program.window(name), role_name, control)
             place = (left // 15, top // 15)

@@ -29,6 +29,7 @@ fi
 
 session_start --atspi --wm metacity --orca
 
-# -B: no __pycache__ in the source tree.
+# -B: no __pycache__ in the source tree. The test names roles in Orca's language (session.sh
+# starts Orca in C.UTF-8).
 KELVORE_PROGRAM=$program KELVORE_ORCA_LOG=$SESSION_ORCA_LOG KELVORE_E2E_LOGS=$SESSION_DIR \
-    "$python" -u -B "$here/orca_test.py" "$@"
+    LC_ALL=C.UTF-8 "$python" -u -B "$here/orca_test.py" "$@"

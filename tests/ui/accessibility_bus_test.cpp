@@ -1,4 +1,5 @@
 #include "ui/desktop/accessibility_bus.h"
+#include "ui/desktop/qt_private.h"
 
 #include <QTest>
 
@@ -60,6 +61,8 @@ private slots:
             << "the AT-SPI registry (org.a11y.atspi.Registry) does not answer";
     }
 
+    // The same plan whether or not the program can link the bridge up later: a silent bus holds
+    // the bridge off all the same. Only what the line promises differs.
     void plan() {
         QFETCH(Reply, session);
         QFETCH(Reply, launcher);
@@ -70,16 +73,41 @@ private slots:
         QFETCH(bool, holdBridge);
         QFETCH(bool, holdSessionBus);
         QFETCH(QString, cause);
-        const desktop::LinkPlan plan =
-            desktop::planScreenReaderLink({session, launcher, wanted, bus, registry}, alwaysOn);
-        QCOMPARE(plan.holdBridge, holdBridge);
-        QCOMPARE(plan.holdSessionBus, holdSessionBus);
-        if (cause.isEmpty()) {
-            QCOMPARE(QString::fromStdString(plan.message), QString());
-        } else {
-            QCOMPARE(QString::fromStdString(plan.message),
-                     "Screen reader link off: " + cause + "; the game links up once it does.\n");
+        for (const bool canRelink : {true, false}) {
+            const desktop::LinkPlan plan = desktop::planScreenReaderLink(
+                {session, launcher, wanted, bus, registry}, alwaysOn, canRelink);
+            QCOMPARE(plan.holdBridge, holdBridge);
+            QCOMPARE(plan.holdSessionBus, holdSessionBus);
+            if (cause.isEmpty()) {
+                QCOMPARE(QString::fromStdString(plan.message), QString());
+            } else {
+                QCOMPARE(QString::fromStdString(plan.message),
+                         "Screen reader link off: " + cause +
+                             (canRelink ? "; the game links up once it does.\n"
+                                        : "; start the game again once it does.\n"));
+            }
         }
+    }
+
+    // The relinking reaches into Qt's private data, and is compiled in only for the Qt versions
+    // it was written for: a patch release or a later minor release may lay that data out anew.
+    void relinkOnlyForKnownQt_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("6.4.2") << QT_VERSION_CHECK(6, 4, 2) << true;
+        QTest::newRow("6.8.2") << QT_VERSION_CHECK(6, 8, 2) << true;
+        QTest::newRow("6.4.1") << QT_VERSION_CHECK(6, 4, 1) << false;
+        QTest::newRow("6.4.3") << QT_VERSION_CHECK(6, 4, 3) << false;
+        QTest::newRow("6.5.0") << QT_VERSION_CHECK(6, 5, 0) << false;
+        QTest::newRow("6.8.3") << QT_VERSION_CHECK(6, 8, 3) << false;
+        QTest::newRow("6.9.0") << QT_VERSION_CHECK(6, 9, 0) << false;
+        QTest::newRow("7.0.0") << QT_VERSION_CHECK(7, 0, 0) << false;
+    }
+
+    void relinkOnlyForKnownQt() {
+        QFETCH(int, version);
+        QFETCH(bool, known);
+        QCOMPARE(desktop::qtprivate::bridgeKnown(version), known);
     }
 };
 

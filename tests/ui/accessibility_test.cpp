@@ -25,8 +25,8 @@
 // program announces a change itself, with the person, in place of Qt's bare ordinal.
 constexpr bool kReadByNameAndValue = true;
 #else
-// AT-SPI readers (Orca) find the person through the label relation and read the list's text; Qt
-// reports each change, which keeps the reader's copy of the list's name current.
+// AT-SPI readers (Orca) take the list's name for whose it is and read the list's text; a change is
+// new text with the person.
 constexpr bool kReadByNameAndValue = false;
 #endif
 
@@ -73,12 +73,13 @@ class AccessibilityTest : public QObject {
         return labels;
     }
 
-    // Every row's list is labelled by exactly the label of the item dealt to its row, and that
-    // label says it labels the list.
+    // The label of the item dealt to a row says it labels the row's list, and no list names a
+    // label of its own: a reader that keeps a label it has read (Orca 48) would read it with the
+    // person who stood in the row before the deal. The list's name says whose it is.
     void checkLabelling(const Deal& rows) const {
         for (int item = 1; item <= game::kItemCount; ++item) {
             const int row = rows[static_cast<std::size_t>(item - 1)];
-            QCOMPARE(labelsOf(list(row)), QList<QObject*>{itemLabel(item)});
+            QCOMPARE(labelsOf(list(row)), QList<QObject*>{});
             QList<QObject*> labelled;
             QAccessibleInterface* label = QAccessible::queryAccessibleInterface(itemLabel(item));
             for (const auto& [other, relation] : label->relations(QAccessible::Labelled)) {
@@ -166,15 +167,14 @@ class AccessibilityTest : public QObject {
         return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Value);
     }
 
-    // Every row's list says whose it is and what is chosen in it: on Windows its name is the
-    // person dealt to its row; on Linux the label says so, and the name is the choice, as Qt names
-    // a drop-down there, or the person while none is made. The value is the choice.
+    // Every row's list says whose it is and what is chosen in it: its name is the person dealt to
+    // its row, its value the choice.
     void checkNamesAndValues(const Deal& rows) const {
         for (int item = 1; item <= game::kItemCount; ++item) {
             QComboBox* rowList = list(rows[static_cast<std::size_t>(item - 1)]);
             const QString person = toolkit::text(game::item(item).caption);
             const QString chosen = rowList->currentText();
-            QCOMPARE(name(rowList), kReadByNameAndValue || chosen.isEmpty() ? person : chosen);
+            QCOMPARE(name(rowList), person);
             QCOMPARE(value(rowList),
                      chosen.isEmpty() ? QStringLiteral("keine Zahl gewählt") : chosen);
         }
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(children(info), (QStringList{"Frame1", "Picture1"}));
         QWidget* frame = child(info, "Frame1");
         QCOMPARE(children(frame), (QStringList{"lblCopyright", "lblProductName"}));
-        QCOMPARE(QAccessible::queryAccessibleInterface(frame)->role(), QAccessible::Border);
+        QCOMPARE(QAccessible::queryAccessibleInterface(frame)->role(), QAccessible::Grouping);
         for (const char* name : {"lblCopyright", "lblProductName"}) {
             QLabel* label = child<QLabel>(info, name);
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
@@ -311,9 +311,9 @@ private slots:
         }
     }
 
-    // Each row's list is labelled by the item label standing in its row, from the start and
-    // anew after every deal; a list with nothing chosen is named by that label too.
-    void eachListIsLabelledByTheItemInItsRow() {
+    // Each row's list is named after the item label standing in its row, from the start and
+    // anew after every deal, whatever is chosen in it.
+    void eachListIsNamedAfterTheItemInItsRow() {
         checkLabelling(kHome);
         if (QTest::currentTestFailed()) {
             return;
@@ -352,7 +352,7 @@ private slots:
     }
 
     // A reader reads a list's choice as its text: when the list gets the focus the ordinal alone
-    // (its label is read with it), after a change by key the label and the ordinal. (The events
+    // (its name is read with it), after a change by key the label and the ordinal. (The events
     // that tell a reader of the changes need a platform with accessibility; the Orca test sees
     // them.)
     void eachListSpeaksItsChoice() {
@@ -386,20 +386,18 @@ private slots:
         QCOMPARE(spokenText(2), QStringLiteral("7."));
         list(2)->setCurrentIndex(-1);
         QCOMPARE(spokenText(2), QStringLiteral("keine Zahl gewählt"));
-        // Still a drop-down with its pop-up list, named by its entry on Linux and by its person
-        // on Windows.
+        // Still a drop-down with its pop-up list, named after its person.
         QCOMPARE(QAccessible::queryAccessibleInterface(list(1))->childCount(), 1);
-        QCOMPARE(name(list(1)),
-                 kReadByNameAndValue ? toolkit::text(game::item(3).caption) : QStringLiteral("2."));
+        QCOMPARE(name(list(1)), toolkit::text(game::item(3).caption));
         QCOMPARE(value(list(1)), QStringLiteral("2."));
     }
 
-    // Qt reports every change of a list's entry by itself, a deal's twelve too. Where the program
-    // announces the change itself (Windows), Qt's report is held back: the list's interface is
+    // Qt reports every change of a list's entry by itself, a deal's twelve too. The program tells
+    // of the change itself, with the person, so Qt's report is held back: the list's interface is
     // not valid while Qt reports it, and Qt drops an event of an invalid interface. Whichever way
     // the change came, the interface is valid again afterwards, or the reader would hear nothing
     // more of the list.
-    void qtsOwnReportOfAChangeIsHeldBackOnlyOnWindows() {
+    void qtsOwnReportOfAChangeIsHeldBack() {
         QObject watching;
         QList<bool> validWhileQtReports;
         for (int row = 1; row <= game::kRowCount; ++row) {
@@ -417,10 +415,10 @@ private slots:
             }
             return true;
         };
-        const QList<bool> reported{!kReadByNameAndValue};
+        const QList<bool> reported{false};
 
         QTest::mouseClick(button("Start"), Qt::LeftButton);
-        QCOMPARE(validWhileQtReports, QList<bool>(game::kRowCount, !kReadByNameAndValue));
+        QCOMPARE(validWhileQtReports, QList<bool>(game::kRowCount, false));
         QVERIFY(allValid());
 
         validWhileQtReports.clear();

@@ -9,7 +9,9 @@
 // first, in a thread of its own and with a short wait; where something does not answer it keeps
 // Qt's bridge off the buses, says so on the standard error output, and links up later, once
 // everything answers. It also links up again when the accessibility bus starts anew while the
-// program runs, which Qt's bridge does not do by itself.
+// program runs, which Qt's bridge does not do by itself. The linking up reaches into Qt's private
+// data (qt_private.h); built with a Qt it was not written for, the program still holds the bridge
+// off, and it stays off for that run.
 
 #include <string>
 
@@ -50,8 +52,10 @@ struct LinkPlan {
 };
 
 // The plan for what was found. alwaysOn: QT_LINUX_ACCESSIBILITY_ALWAYS_ON is set, so Qt's bridge
-// links up whatever the launcher's status says.
-LinkPlan planScreenReaderLink(const BusSurvey& survey, bool alwaysOn);
+// links up whatever the launcher's status says. canRelink: the program can link Qt's bridge up
+// later by itself (not on a Qt whose private data it was not written for); where it cannot, a
+// bridge held off stays off for the run.
+LinkPlan planScreenReaderLink(const BusSurvey& survey, bool alwaysOn, bool canRelink);
 
 // Asks the buses, each within a short wait, and acts on the plan: sets Qt's environment and
 // writes the message. Call it before the application object is built.

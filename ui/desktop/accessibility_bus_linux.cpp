@@ -1,19 +1,8 @@
 #include "ui/desktop/accessibility_bus.h"
+#include "ui/desktop/qt_private.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusPendingCall>
-#include <QDBusVirtualObject>
 #include <QTimer>
-#include <QtCore/private/qobject_p.h>
-#include <QtCore/private/qobject_p_p.h>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/private/qspiaccessiblebridge_p.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -24,34 +13,6 @@
 #include <mutex>
 #include <thread>
 #include <utility>
-
-namespace desktop {
-
-// A reference to an accessible object on the bus, as the registry's Embed takes it: (so).
-struct AccessibleReference {
-    QString bus;
-    QDBusObjectPath path;
-};
-
-// Found by argument-dependent lookup where QtDBus marshals the type.
-static QDBusArgument& operator<<(QDBusArgument& argument, const AccessibleReference& reference) {
-    argument.beginStructure();
-    argument << reference.bus << reference.path;
-    argument.endStructure();
-    return argument;
-}
-
-static const QDBusArgument& operator>>(const QDBusArgument& argument,
-                                       AccessibleReference& reference) {
-    argument.beginStructure();
-    argument >> reference.bus >> reference.path;
-    argument.endStructure();
-    return argument;
-}
-
-} // namespace desktop
-
-Q_DECLARE_METATYPE(desktop::AccessibleReference)
 
 namespace desktop {
 namespace {
@@ -307,87 +268,6 @@ BusSurvey awaitRound(Round& round) {
     return round.survey;
 }
 
-// --- linking Qt's bridge ----------------------------------------------------------------------
-
-QSpiAccessibleBridge* qtBridge() {
-    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-    return integration ? dynamic_cast<QSpiAccessibleBridge*>(integration->accessibility())
-                       : nullptr;
-}
-
-// Qt's bridge keeps the object that links it to the accessibility bus to itself, without a
-// parent or an accessor. It is the one that sends the bridge its enabledChanged(), so it is found
-// among the bridge's senders, by the slot that connects it to a bus.
-QObject* busLinker(QObject* bridge) {
-    const QObjectPrivate::ConnectionData* connections =
-        QObjectPrivate::get(bridge)->connections.loadRelaxed();
-    for (const QObjectPrivate::Connection* connection = connections ? connections->senders
-                                                                    : nullptr;
-         connection; connection = connection->next) {
-        if (connection->sender &&
-            connection->sender->metaObject()->indexOfSlot("connectA11yBus(QString)") >= 0) {
-            return connection->sender;
-        }
-    }
-    return nullptr;
-}
-
-// The bridge had built its tree of objects on a bus now gone, and builds it only once: what it
-// registered there, registered again on the new bus, and the application announced to the new
-// registry.
-void registerAgain(QSpiAccessibleBridge* bridge, QDBusVirtualObject* tree, QDBusConnection bus) {
-    bus.registerObject(QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller"), bridge,
-                       QDBusConnection::ExportAdaptors);
-    for (QObject* child : bridge->children()) {
-        if (qstrcmp(child->metaObject()->className(), "QSpiDBusCache") == 0) {
-            bus.registerObject(QStringLiteral("/org/a11y/atspi/cache"), child,
-                               QDBusConnection::ExportAdaptors);
-        }
-    }
-    bus.registerVirtualObject(QStringLiteral("/org/a11y/atspi/accessible"), tree,
-                              QDBusConnection::SubPath);
-    // Which events the new registry's listeners want, now and as they change.
-    const QString registry = QString::fromLatin1(registryService);
-    const QString path = QString::fromLatin1(registryPath);
-    bus.connect(registry, path, registry, QStringLiteral("EventListenerRegistered"), tree,
-                SLOT(eventListenerRegistered(QString, QString)));
-    bus.connect(registry, path, registry, QStringLiteral("EventListenerDeregistered"), tree,
-                SLOT(eventListenerDeregistered(QString, QString)));
-    QMetaObject::invokeMethod(tree, "eventListenerRegistered", Qt::DirectConnection,
-                              Q_ARG(QString, QString()), Q_ARG(QString, QString()));
-    static const QMetaType registered = qDBusRegisterMetaType<AccessibleReference>();
-    Q_UNUSED(registered);
-    const QString root = QStringLiteral("/org/a11y/atspi/accessible/root");
-    QDBusMessage embed = QDBusMessage::createMethodCall(
-        registry, root, QStringLiteral("org.a11y.atspi.Socket"), QStringLiteral("Embed"));
-    embed << QVariant::fromValue(AccessibleReference{bus.baseService(), QDBusObjectPath(root)});
-    bus.asyncCall(embed);
-}
-
-// Links Qt's bridge to the accessibility bus at the address, whose registry has just answered.
-bool linkBridge(const std::string& address) {
-    QSpiAccessibleBridge* bridge = qtBridge();
-    QObject* linker = bridge ? busLinker(bridge) : nullptr;
-    if (!linker) {
-        return false;
-    }
-    QDBusVirtualObject* tree = bridge->findChild<QDBusVirtualObject*>();
-    // The bridge's connection has a name; a new one needs the name free.
-    QDBusConnection::disconnectFromBus(QStringLiteral("a11y"));
-    QMetaObject::invokeMethod(linker, "connectA11yBus", Qt::DirectConnection,
-                              Q_ARG(QString, QString::fromStdString(address)));
-    QDBusConnection bus = bridge->dBusConnection();
-    if (!bus.isConnected()) {
-        return false;
-    }
-    if (!bridge->isActive()) {
-        bridge->enabledChanged(true); // builds the tree on the new bus
-    } else if (tree) {
-        registerAgain(bridge, tree, bus);
-    }
-    return true;
-}
-
 bool allAnswered(const BusSurvey& survey) {
     return survey.sessionBus == Reply::Answered && survey.launcher == Reply::Answered &&
            survey.accessibilityBus == Reply::Answered && survey.registry != Reply::Silent;
@@ -420,9 +300,8 @@ private:
 
     void look() {
         if (!down_) {
-            QSpiAccessibleBridge* bridge = qtBridge();
             // Not linked because nobody wants it, or linked and the bus is there: nothing to do.
-            if (!bridge || !bridge->isActive() || bridge->dBusConnection().isConnected()) {
+            if (qtprivate::bridgeState() != qtprivate::BridgeState::Lost) {
                 timer_.start(checkEvery);
                 return;
             }
@@ -444,7 +323,7 @@ private:
     }
 
     void answered(const BusSurvey& survey, const std::string& address) {
-        if (allAnswered(survey) && linkBridge(address)) {
+        if (allAnswered(survey) && qtprivate::linkBridge(address)) {
             down_ = false;
             timer_.start(checkEvery);
             return;
@@ -474,7 +353,7 @@ Start& start() {
 
 } // namespace
 
-LinkPlan planScreenReaderLink(const BusSurvey& survey, bool alwaysOn) {
+LinkPlan planScreenReaderLink(const BusSurvey& survey, bool alwaysOn, bool canRelink) {
     const char* silent = nullptr;
     if (survey.sessionBus == Reply::Silent) {
         silent = "the session bus";
@@ -490,7 +369,8 @@ LinkPlan planScreenReaderLink(const BusSurvey& survey, bool alwaysOn) {
     }
     return {true, survey.sessionBus == Reply::Silent,
             std::string("Screen reader link off: ") + silent +
-                " does not answer; the game links up once it does.\n"};
+                (canRelink ? " does not answer; the game links up once it does.\n"
+                           : " does not answer; start the game again once it does.\n")};
 }
 
 void prepareScreenReaderLink() {
@@ -504,7 +384,7 @@ void prepareScreenReaderLink() {
     found.sessionAddress = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").toStdString();
     const bool alwaysOn = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
     const std::shared_ptr<Round> round = startRound(found.sessionAddress, alwaysOn, {});
-    found.plan = planScreenReaderLink(awaitRound(*round), alwaysOn);
+    found.plan = planScreenReaderLink(awaitRound(*round), alwaysOn, qtprivate::kRelinkCompiledIn);
     if (found.plan.holdBridge) {
         // Qt's bridge goes straight to this address, and not to the session bus, and stays off.
         qputenv("AT_SPI_BUS_ADDRESS", nowhere);
@@ -517,7 +397,8 @@ void prepareScreenReaderLink() {
 
 void watchScreenReaderLink() {
     const Start& found = start();
-    if (found.asked && !found.sessionAddress.empty()) {
+    // Without the relinking there is nothing to watch for.
+    if (qtprivate::kRelinkCompiledIn && found.asked && !found.sessionAddress.empty()) {
         new LinkWatch(found.sessionAddress, found.plan.holdBridge);
     }
 }

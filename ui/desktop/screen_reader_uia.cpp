@@ -125,6 +125,14 @@ void choiceChanged(QWidget& list, const QString& spokenText) {
     notify(list, spokenText, kOther, kImportantMostRecent, L"kelvore.choice");
 }
 
+void controlsChanged(QWidget& /*widget*/) {
+    // UI Automation clients ask the providers anew.
+}
+
+void nameChanged(QWidget& /*control*/) {
+    // UI Automation clients ask the providers anew, and a deal announces nothing.
+}
+
 void windowOpened(QWidget& window) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&window);
     if (!iface) {

@@ -1,5 +1,6 @@
 #include "ui/desktop/wayland_activation.h"
 
+#include "ui/desktop/qt_private.h"
 #include "xdg-activation-v1-client-protocol.h"
 
 #include <QGuiApplication>
@@ -7,7 +8,6 @@
 #include <QWindow>
 #include <cstdint>
 #include <cstring>
-#include <qpa/qplatformnativeinterface.h>
 #include <unistd.h>
 #include <utility>
 #include <wayland-client.h>
@@ -16,12 +16,7 @@ namespace desktop::wayland {
 namespace {
 
 wl_surface* surfaceOf(QWindow* window) {
-    if (!window || !window->handle()) {
-        return nullptr;
-    }
-    return static_cast<wl_surface*>(
-        QGuiApplication::platformNativeInterface()->nativeResourceForWindow(
-            QByteArrayLiteral("surface"), window));
+    return qtprivate::waylandSurface(window);
 }
 
 // The surface, if one of the program's windows still has it; Qt destroys a window's surface
@@ -49,8 +44,10 @@ public:
         wl_display_flush(display);
     }
 
+    // Shown is enough: a window that others cover wholly is one to bring to the front, and Qt 6.8
+    // counts it as not exposed where the compositor says it is out of sight (mutter 48 does).
     bool activate(QWindow* window) {
-        if (!activation_ || !seat_ || !surfaceOf(window) || !window->isExposed()) {
+        if (!activation_ || !seat_ || !surfaceOf(window) || !window->isVisible()) {
             return false;
         }
         if (liveSurface(inputSurface_)) {
@@ -229,13 +226,10 @@ UserInput* userInput = nullptr;
 } // namespace
 
 void followUserInput() {
-    if (userInput || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (userInput) {
         return;
     }
-    auto* display = static_cast<wl_display*>(
-        QGuiApplication::platformNativeInterface()->nativeResourceForIntegration(
-            QByteArrayLiteral("wl_display")));
-    if (display) {
+    if (wl_display* display = qtprivate::waylandDisplay()) {
         // It lives as long as the connection, which ends with the process.
         userInput = new UserInput(display);
     }

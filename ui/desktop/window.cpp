@@ -4,11 +4,11 @@
 #include <QScreen>
 
 #ifdef KELVORE_WAYLAND
+#include "ui/desktop/qt_private.h"
 #include "ui/desktop/wayland_activation.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
 #endif
 
 #if QT_CONFIG(xcb)
@@ -63,10 +63,7 @@ void skipTaskBarOnX11(QWidget* window) {
 // back on the same toplevel right after it, before either leaves the program, so the compositor
 // answers with the window's own state.
 void takeBackMaximize(QWindow* window) {
-    auto* toplevel = static_cast<xdg_toplevel*>(
-        QGuiApplication::platformNativeInterface()->nativeResourceForWindow(
-            QByteArrayLiteral("xdg_toplevel"), window));
-    if (toplevel) {
+    if (xdg_toplevel* toplevel = qtprivate::waylandToplevel(window)) {
         xdg_toplevel_unset_maximized(toplevel);
     }
     // Qt already took the request for done; it forgets it again without asking the compositor.

@@ -162,6 +162,8 @@ timing::xTimer& Kelvor::stopwatch() {
 
 void Kelvor::startGame() {
     game::startGame(*this, stopwatch(), random_);
+    // Every label has moved, and each list has a label of its own again.
+    toolkit::reportControlsChanged(centralWidget());
 }
 
 void Kelvor::checkAssignment() {
@@ -181,12 +183,11 @@ void Kelvor::moveItemLabel(int item, int leftTwips, int topTwips) {
 }
 
 void Kelvor::labelRowList(toolkit::ItemLabel* label) {
-    // The label names the list of the row it stands in, for assistive tools: the list's name,
-    // or its labelled-by relation, is then the caption of the person whose ordinal it takes.
-    // A deal moves every label, so afterwards each list has exactly its own row's label. The
-    // captions hold no '&', so the link gives the label no access key.
+    // The label names the list of the row it stands in, for assistive tools: the list's name is
+    // then the caption of the person whose ordinal it takes. A deal moves every label, so
+    // afterwards each list has exactly its own row's label.
     const int row = rowAt(label->twipTop());
-    label->setBuddy(row > 0 ? lists_.at(slot(row)) : nullptr);
+    toolkit::nameAfter(label, row > 0 ? lists_.at(slot(row)) : nullptr);
 }
 
 float Kelvor::itemTop(int item) const {

@@ -76,8 +76,8 @@ private:
     }
 };
 
-bool readByTextAndLabel() {
-    return desktop::reader::kListReading == desktop::reader::ListReading::TextAndLabel;
+bool readByNameAndText() {
+    return desktop::reader::kListReading == desktop::reader::ListReading::NameAndText;
 }
 
 class AnnouncerInterface final : public QAccessibleObject {
@@ -112,8 +112,16 @@ private:
 };
 
 // A drop-down as Qt presents one, with the list's spoken text as its text. The text counts as
-// selected, the way a reader expects it of a drop-down's new entry.
-class ChoiceListInterface final : public QAccessibleWidget, public QAccessibleTextInterface {
+// selected, the way a reader expects it of a drop-down's new entry. Orca 48 reads a drop-down's
+// value from the entry chosen in its pop-up, and from the attribute "valuetext" before that: where
+// Qt has attributes (6.8), the attribute says that no choice is made while none is.
+class ChoiceListInterface final : public QAccessibleWidget,
+                                  public QAccessibleTextInterface
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    ,
+                                  public QAccessibleAttributesInterface
+#endif
+{
 public:
     explicit ChoiceListInterface(ChoiceList* list)
         : QAccessibleWidget(list, QAccessible::ComboBox) {
@@ -121,39 +129,70 @@ public:
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface && readByTextAndLabel()) {
+        if (type == QAccessible::TextInterface && readByNameAndText()) {
             return static_cast<QAccessibleTextInterface*>(this);
         }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (type == QAccessible::AttributesInterface && readByNameAndText()) {
+            return static_cast<QAccessibleAttributesInterface*>(this);
+        }
+#endif
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // Not valid while Qt reports a change of the entry by itself, where the program announces
-    // the change instead (UI Automation): Qt drops an event of an interface that is not valid.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // QAccessibleAttributesInterface. A reader keeps the attributes it has read; a change of the
+    // choice is reported as a change of the tree (reportControlsChanged()).
+    QList<QAccessible::Attribute> attributeKeys() const override {
+        if (list()->currentIndex() >= 0) {
+            return {};
+        }
+        return {QAccessible::Attribute::Custom};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override {
+        if (key != QAccessible::Attribute::Custom || list()->currentIndex() >= 0) {
+            return {};
+        }
+        return QVariant::fromValue(
+            QHash<QString, QString>{{QStringLiteral("valuetext"), list()->choiceText()}});
+    }
+#endif
+
+    // Not valid while Qt reports a change of the entry by itself: Qt drops an event of an
+    // interface that is not valid. The program tells of the change, with the person (controls.cpp);
+    // Qt's report would have a reader read the bare ordinal (UI Automation, twelve of them at a
+    // deal), or the whole list again (Orca 48 takes Qt's report on Linux for a new name).
     bool isValid() const override {
-        return QAccessibleWidget::isValid() && (readByTextAndLabel() || !list()->changeUnderWay());
+        return QAccessibleWidget::isValid() && !list()->changeUnderWay();
     }
 
     // The pop-up list is the one child.
-    int childCount() const override { return 1; }
+    int childCount() const override {
+        return 1;
+    }
     QAccessibleInterface* child(int index) const override {
         return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child && child->object() == list()->view() ? 0 : -1;
     }
-    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override {
+        return nullptr;
+    }
 
-    // With the text and the label: named by the entry shown, or by the label while none is, as
-    // Qt names a drop-down on Linux. With the name and the value: named by the label, as Qt names
-    // a drop-down on Windows. The value is the choice, or that none is made.
+    // Named by its label (the label whose buddy it is), as Qt names a drop-down on Windows; the
+    // value is the choice, or that none is made.
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) {
             return list()->choiceText();
         }
-        if (t == QAccessible::Name && readByTextAndLabel() && !list()->currentText().isEmpty()) {
-            return list()->currentText();
-        }
         return QAccessibleWidget::text(t);
+    }
+    // Without the labelled-by relation to that label: the label moves to another list at a deal,
+    // and Orca 48 keeps the label it has read of a control for good, where it reads a new name.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        return QAccessibleWidget::relations(match & ~QAccessible::Label);
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -176,14 +215,20 @@ public:
             }
         }
     }
-    QStringList keyBindingsForAction(const QString& /*action*/) const override { return {}; }
+    QStringList keyBindingsForAction(const QString& /*action*/) const override {
+        return {};
+    }
 
     // QAccessibleTextInterface: read-only, wholly selected, without geometry.
     QString text(int startOffset, int endOffset) const override {
         return spoken().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(spoken().size()); }
-    int selectionCount() const override { return spoken().isEmpty() ? 0 : 1; }
+    int characterCount() const override {
+        return static_cast<int>(spoken().size());
+    }
+    int selectionCount() const override {
+        return spoken().isEmpty() ? 0 : 1;
+    }
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
         *endOffset = selectionIndex == 0 ? characterCount() : 0;
@@ -191,10 +236,16 @@ public:
     void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
     void removeSelection(int /*selectionIndex*/) override {}
     void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
-    int cursorPosition() const override { return 0; }
+    int cursorPosition() const override {
+        return 0;
+    }
     void setCursorPosition(int /*position*/) override {}
-    QRect characterRect(int /*offset*/) const override { return {}; }
-    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    QRect characterRect(int /*offset*/) const override {
+        return {};
+    }
+    int offsetAtPoint(const QPoint& /*point*/) const override {
+        return -1;
+    }
     void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
     QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -203,8 +254,12 @@ public:
     }
 
 private:
-    ChoiceList* list() const { return static_cast<ChoiceList*>(widget()); }
-    const QString& spoken() const { return list()->spokenText(); }
+    ChoiceList* list() const {
+        return static_cast<ChoiceList*>(widget());
+    }
+    const QString& spoken() const {
+        return list()->spokenText();
+    }
 };
 
 QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
@@ -288,6 +343,15 @@ private:
     bool opening_ = false;
 };
 
+// Qt makes a widget's interface at the first change of a name or a text, with Qt 6.8 for a
+// window before its role is set, and keeps it; the next query makes it anew, with what has
+// changed since.
+void forgetInterface(QWidget* widget) {
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
+}
+
 } // namespace
 
 void installAccessibleInterfaces() {
@@ -301,25 +365,39 @@ void installAccessibleInterfaces() {
 void setAccessibleRole(QWidget* window, QAccessible::Role role) {
     installAccessibleInterfaces();
     window->setProperty(kRoleProperty, static_cast<int>(role));
+    forgetInterface(window);
 }
 
 void standOnFrame(QLabel* label, QFrame* frame) {
     installAccessibleInterfaces();
     label->setProperty(kFrameProperty, QVariant::fromValue<QObject*>(frame));
-    // The three whose part of the tree changes, with the roles Qt gives them.
+    // The three whose part of the tree changes. The label with the role Qt gives it; the frame as
+    // the group of controls it is. Qt gives a frame the role Border, which its AT-SPI bridge
+    // reports as a window's frame up to Qt 6.4 and as a panel from Qt 6.8; a group is a panel on
+    // both, and a group on Windows.
     label->setProperty(kRoleProperty, static_cast<int>(QAccessible::StaticText));
-    frame->setProperty(kRoleProperty, static_cast<int>(QAccessible::Border));
+    frame->setProperty(kRoleProperty, static_cast<int>(QAccessible::Grouping));
     QWidget* parent = label->parentWidget();
     if (!parent->property(kRoleProperty).isValid()) {
         parent->setProperty(kRoleProperty, static_cast<int>(QAccessible::Client));
     }
-    // Qt makes an interface at the first change of a name or a text and keeps it; the next
-    // query makes these anew.
     for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(frame), parent}) {
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget)) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        forgetInterface(widget);
+    }
+}
+
+void nameAfter(QLabel* label, QWidget* control) {
+    QWidget* before = label->buddy();
+    label->setBuddy(control);
+    for (QWidget* renamed : {before, control}) {
+        if (renamed) {
+            desktop::reader::nameChanged(*renamed);
         }
     }
+}
+
+void reportControlsChanged(QWidget* widget) {
+    desktop::reader::controlsChanged(*widget);
 }
 
 void readCurrentItemOnFocus(QAbstractItemView* view) {

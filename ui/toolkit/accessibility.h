@@ -25,6 +25,16 @@ void setAccessibleRole(QWidget* window, QAccessible::Role role);
 // shown.
 void standOnFrame(QLabel* label, QFrame* frame);
 
+// Names the control after the label for assistive tools, in place of the label that named it
+// before, and the control the label named before no longer after it; readers hear of both. No
+// other relation links the two: a reader may keep a relation it has read for good. The label
+// takes no access key from it where its text has no '&'.
+void nameAfter(QLabel* label, QWidget* control);
+
+// Tells assistive tools that what they kept of the controls below the widget is out of date: the
+// labels' places, and so which list each one labels, or a list's choice.
+void reportControlsChanged(QWidget* widget);
+
 // Has a screen reader read the view's current item whenever the view gets the focus. Qt reports
 // the item's focus before the view's, and a reader then reads the view alone.
 void readCurrentItemOnFocus(QAbstractItemView* view);

@@ -91,6 +91,7 @@ ChoiceList::ChoiceList(const QStringList& entries, QWidget* parent) : QComboBox(
     speak(false);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         const bool focused = hasFocus();
+        reportControlsChanged(this);
         speak(focused);
         // Qt reports the change to assistive tools right after this. Its report is over when a
         // change by the user ends with activated(), a change by setListIndex() returns, or, for
@@ -140,10 +141,9 @@ void ChoiceList::speak(bool withLabel) {
         return;
     }
     if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this)) {
-        const auto labels = self->relations(QAccessible::Label);
-        if (!labels.isEmpty()) {
-            text = QStringLiteral("%1: %2").arg(
-                labels.first().first->text(QAccessible::Name).trimmed(), text);
+        const QString name = self->text(QAccessible::Name).trimmed();
+        if (!name.isEmpty()) {
+            text = QStringLiteral("%1: %2").arg(name, text);
         }
     }
     spoken_ = text;
