@@ -314,11 +314,15 @@ private slots:
         QCOMPARE(desktop::controlStyle(desktopStyle, palette), expected);
     }
 
-    // The desktop's palette changes while the windows are open: the text of every button, every
-    // drop-down and the menu bar reads on the face the style draws for it, also where a visual
-    // style draws the faces in colours of its own (on Windows). Under a light palette the
-    // controls keep the desktop's style.
-    void controlTextReadsOnItsFace_data() { textReadsUnderEveryScheme_data(); }
+    // The desktop's palette changes while the windows are open, or is the system's: the text of
+    // every button, every drop-down and the menu bar reads on the face the style draws for it,
+    // also where a visual style draws the faces in colours of its own (on Windows). Under a light
+    // palette the controls keep the desktop's style.
+    void controlTextReadsOnItsFace_data() {
+        textReadsUnderEveryScheme_data();
+        // As the program starts with them: under wine, those the prefix gives.
+        QTest::newRow("system") << system_;
+    }
     void controlTextReadsOnItsFace() {
         QFETCH(QPalette, palette);
         QApplication::setPalette(palette);
