@@ -19,10 +19,10 @@ set -euo pipefail
 screenshots=$2 colours=$3
 source "$(dirname "${BASH_SOURCE[0]}")/play.sh"
 contrast=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/contrast.py
-# The window colour the program takes from the system: Windows' default light grey, or the
-# theme's black.
+# The window colour the program takes from the system: the light grey of wine's default colours
+# (those of its visual style), or the theme's black.
 case $colours in
-default) system_window=F0F0F0 ;;
+default) system_window=F5F5F5 ;;
 high-contrast-black) system_window=000000 ;;
 *) fail "colours \"$colours\": default or high-contrast-black" ;;
 esac
@@ -47,15 +47,15 @@ measure() { # WHERE SAVED_AS NAME X Y WIDTH HEIGHT ...
 }
 
 # "Info", the menu bar's second entry: the info window, centred on the screen. Its logo's dark
-# blue (#010140) gives its place; the logo stands at 360 + 30, 1200 + 30 twips in its client
-# area, inside a frame 2 pixels wide. The window's own back colour, which no style draws, is the
-# system's: the colours took effect.
+# blue (#010140), 124 pixels wide from 2, 2 in the picture, gives its place: the picture stands
+# at 360, 1200 twips in the window's client area, inside a frame 2 pixels wide. The window's own
+# back colour, which no style draws, is the system's: the colours took effect.
 click 62 -9
 logo_corner() {
     shot
     seen=$(convert "$work/shot.png" -alpha off +transparent '#010140' -alpha extract -format %@ info:)
-    [[ $seen =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || return 1
-    info_left=$((BASH_REMATCH[1] - 26 - left)) info_top=$((BASH_REMATCH[2] - 82 - top))
+    [[ $seen =~ ^124x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    info_left=$((BASH_REMATCH[1] - 28 - left)) info_top=$((BASH_REMATCH[2] - 84 - top))
 }
 until_true "the info window's logo" 10 logo_corner
 [ "$(colour_at $((info_left + 3)) $((info_top + 3)))" = "$system_window" ] ||
