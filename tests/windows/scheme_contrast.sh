@@ -53,7 +53,7 @@ measure() { # WHERE SAVED_AS NAME X Y WIDTH HEIGHT ...
 click 62 -9
 logo_corner() {
     shot
-    seen=$(convert "$work/shot.png" -alpha off +transparent '#010140' -alpha extract -format %@ info:)
+    seen=$(convert "$work/shot.png" -alpha off +transparent '#010140' -alpha extract -format %@ info: 2>/dev/null)
     [[ $seen =~ ^124x[0-9]+\+([0-9]+)\+([0-9]+)$ ]] || return 1
     info_left=$((BASH_REMATCH[1] - 28 - left)) info_top=$((BASH_REMATCH[2] - 84 - top))
 }
