@@ -7,8 +7,9 @@
 #      server of their own, with the Windows platform plugin;
 #   4. the portable zip and the installer (CPack);
 #   5. the program from the unpacked zip, played from outside (tests/windows/e2e.sh);
-#   6. every text of that program read on the screen under the system colours of Windows' "High
-#      Contrast Black" (tests/windows/scheme_contrast.sh);
+#   6. the contrast of every text of that program, read on the screen under Windows' default
+#      colours and under the system colours of Windows' "High Contrast Black"
+#      (tests/windows/scheme_contrast.sh);
 #   7. what a screen reader gets of that program through UI Automation, recorded by a stand-in
 #      for Windows' uiautomationcore.dll (tests/windows/uia_test.py);
 #   8. the installer, silently, for the user and for all users, and its uninstaller
@@ -89,11 +90,14 @@ unzip -q "$zip" -d "$work/portable"
 portable=$(ls -d "$work"/portable/kelvore-*)
 "$root/tests/windows/e2e.sh" "$portable/kelvore.exe" "$build/screenshots"
 
-step "the program from the zip under High Contrast Black's colours: scheme contrast of every text"
+step "the program from the zip under Windows' default colours: contrast of every text"
+"$root/tests/windows/scheme_contrast.sh" "$portable/kelvore.exe" "$build/screenshots" default
+
+step "the program from the zip under High Contrast Black's colours: contrast of every text"
 high_contrast_prefix=$build/wineprefix-high-contrast-black
 "$root/tests/windows/wine-prefix.sh" "$high_contrast_prefix" --high-contrast-black >/dev/null
 WINEPREFIX=$high_contrast_prefix "$root/tests/windows/scheme_contrast.sh" "$portable/kelvore.exe" \
-    "$build/screenshots"
+    "$build/screenshots" high-contrast-black
 
 step "the program from the zip, as a screen reader gets it through UI Automation"
 /usr/bin/python3 -B "$root/tests/windows/uia_test.py" "$portable/kelvore.exe" \

@@ -5,17 +5,24 @@
 #include "tests/ui/windows.h"
 #include "ui/app/program.h"
 #include "ui/desktop/colour_scheme.h"
+#include "ui/desktop/control_style.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/main/kelvor.h"
 #include "ui/toolkit/colours.h"
 #include "ui/toolkit/locale.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -36,6 +43,45 @@ QPalette scheme(const QColor& text, const QColor& window, const QColor& base) {
     return palette;
 }
 
+// How well a text reads where a control shows it, measured on the control as drawn: the most
+// frequent colour of the region is the face, the text's pixels stand out from it, and its ink is
+// the third strongest of them (a stray pixel does not count), as tests/contrast.py reads the
+// screen. A region without text reads at 1 : 1.
+double drawnTextContrast(QWidget* control, const QRect& region) {
+    const QImage image = control->grab(region).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    const QRgb face =
+        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    QList<double> strengths;
+    for (auto it = counts.keyValueBegin(); it != counts.keyValueEnd(); ++it) {
+        const double ratio = toolkit::contrastRatio(QColor(it->first), QColor(face));
+        // Shades close to the face, such as a gradient's, are face.
+        if (ratio >= 1.25) {
+            strengths.append(QList<double>(it->second, ratio));
+        }
+    }
+    if (strengths.size() < 3) {
+        return 1.0;
+    }
+    std::sort(strengths.begin(), strengths.end(), std::greater<>());
+    return strengths.at(2);
+}
+
+// Where a text of the font stands when drawn into the rectangle so aligned, with a pixel around
+// it, within the rectangle.
+QRect textRegion(const QWidget* control, const QRect& inside, int alignment, const QString& text) {
+    const QRect bounds =
+        control->fontMetrics().boundingRect(inside, alignment | Qt::TextShowMnemonic, text);
+    return bounds.adjusted(-1, -1, 1, 1).intersected(inside);
+}
+
 // Every widget of the windows that shows text on a back colour of its own.
 struct TextWidget {
     QWidget* widget;
@@ -53,6 +99,8 @@ class ColourSchemeTest : public QObject {
     toolkit::QtNumberLocale german_{QLocale(QLocale::German, QLocale::Germany)};
     QPointer<Kelvor> main_;
     QPalette system_;
+    // The style Qt chose for the desktop, before the windows opened.
+    QString desktopStyle_;
     // Gives the system its colours back where a case changed them.
     std::function<void()> restoreSysColours_;
 
@@ -118,6 +166,7 @@ private slots:
     void initTestCase() {
         windows::ignoreRaiseWarnings();
         system_ = QApplication::palette();
+        desktopStyle_ = QApplication::style()->name();
     }
 
     void init() {
@@ -217,6 +266,109 @@ private slots:
         const auto* cbo2 = main_->findChild<QComboBox*>(QStringLiteral("cbo2"));
         QTRY_COMPARE(cbo2->palette().color(QPalette::Base), palette.color(QPalette::Base));
         QTRY_COMPARE(cbo2->palette().color(QPalette::Text), palette.color(QPalette::Text));
+    }
+
+    // The style that draws the controls: the desktop's, unless that draws its faces in a visual
+    // style's own light colours, which the text of a dark palette does not read on.
+    void controlStyle_data() {
+        QTest::addColumn<QString>("desktopStyle");
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<QString>("expected");
+        const QPalette windowsDefault =
+            scheme(Qt::black, QColor(0xF0, 0xF0, 0xF0), QColor(0xFF, 0xFF, 0xFF));
+        const QPalette highContrastBlack = scheme(Qt::white, Qt::black, Qt::black);
+        const QPalette breezeDark =
+            scheme(QColor(0xFC, 0xFC, 0xFC), QColor(0x31, 0x36, 0x3B), QColor(0x23, 0x26, 0x29));
+        const QString vista = QStringLiteral("windowsvista");
+        const QString windows = QStringLiteral("windows");
+        QTest::newRow("Windows' default colours keep the visual style")
+            << vista << windowsDefault << vista;
+        QTest::newRow("High Contrast White keeps it")
+            << vista << scheme(Qt::black, Qt::white, Qt::white) << vista;
+        QTest::newRow("dark text in colour keeps it")
+            << vista << scheme(QColor(0x00, 0x60, 0x00), Qt::white, Qt::white) << vista;
+        QTest::newRow("High Contrast Black's colours") << vista << highContrastBlack << windows;
+        QTest::newRow("a dark scheme") << vista << breezeDark << windows;
+        QTest::newRow("a later visual style")
+            << QStringLiteral("windows11") << breezeDark << windows;
+        // Light text on the buttons alone, or in the fields alone, vanishes all the same.
+        QPalette lightButtonText = windowsDefault;
+        lightButtonText.setColor(QPalette::ButtonText, Qt::white);
+        lightButtonText.setColor(QPalette::Button, QColor(0x00, 0x00, 0x80));
+        QTest::newRow("light text on dark buttons") << vista << lightButtonText << windows;
+        QPalette darkFields = windowsDefault;
+        darkFields.setColor(QPalette::Text, QColor(0xFF, 0xFF, 0x00));
+        darkFields.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        QTest::newRow("light text in dark fields") << vista << darkFields << windows;
+        // Styles that draw every face in the palette's colours stay as the desktop has them.
+        QTest::newRow("Fusion, dark")
+            << QStringLiteral("Fusion") << breezeDark << QStringLiteral("Fusion");
+        QTest::newRow("Breeze, High Contrast Black")
+            << QStringLiteral("Breeze") << highContrastBlack << QStringLiteral("Breeze");
+        QTest::newRow("the classic style, dark") << windows << breezeDark << windows;
+    }
+    void controlStyle() {
+        QFETCH(QString, desktopStyle);
+        QFETCH(QPalette, palette);
+        QFETCH(QString, expected);
+        QCOMPARE(desktop::controlStyle(desktopStyle, palette), expected);
+    }
+
+    // The desktop's palette changes while the windows are open, or is the system's: the text of
+    // every button, every drop-down and the menu bar reads on the face the style draws for it,
+    // also where a visual style draws the faces in colours of its own (on Windows). Under a light
+    // palette the controls keep the desktop's style.
+    void controlTextReadsOnItsFace_data() {
+        textReadsUnderEveryScheme_data();
+        // As the program starts with them: under wine, those the prefix gives.
+        QTest::newRow("system") << system_;
+    }
+    void controlTextReadsOnItsFace() {
+        QFETCH(QPalette, palette);
+        QApplication::setPalette(palette);
+        const auto* cbo2 = main_->findChild<QComboBox*>(QStringLiteral("cbo2"));
+        QTRY_COMPARE(cbo2->palette().color(QPalette::ButtonText),
+                     palette.color(QPalette::ButtonText));
+        if (!desktop::isDarkPalette(palette)) {
+            QCOMPARE(QApplication::style()->name(), desktopStyle_);
+        }
+        // A focus frame, drawn in a text colour, would count as text.
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        QList<std::pair<QString, double>> readings;
+        for (QPushButton* button : main_->findChildren<QPushButton*>()) {
+            readings.append(
+                {button->objectName(),
+                 drawnTextContrast(button, textRegion(button, button->rect().adjusted(3, 3, -3, -3),
+                                                      Qt::AlignCenter, button->text()))});
+        }
+        for (QComboBox* list : main_->findChildren<QComboBox*>()) {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, list);
+            readings.append(
+                {list->objectName(),
+                 drawnTextContrast(list, textRegion(list, field, Qt::AlignLeft | Qt::AlignVCenter,
+                                                    list->currentText()))});
+        }
+        QMenuBar* bar = main_->menuBar();
+        for (QAction* menu : bar->actions()) {
+            readings.append(
+                {menu->text(), drawnTextContrast(bar, textRegion(bar, bar->actionGeometry(menu),
+                                                                 Qt::AlignCenter, menu->text()))});
+        }
+        QCOMPARE(readings.size(), 3 + 12 + 2);
+        QStringList low;
+        for (const auto& [name, ratio] : readings) {
+            if (ratio < 4.5) {
+                low.append(QStringLiteral("%1 at %2 : 1").arg(name).arg(ratio, 0, 'f', 2));
+            }
+        }
+        QVERIFY2(low.isEmpty(), qPrintable(QStringLiteral("under %1: %2")
+                                               .arg(QApplication::style()->name(),
+                                                    low.join(QStringLiteral(", ")))));
     }
 
     // With High Contrast on, every widget of every window takes the system's colours, and

@@ -11,9 +11,8 @@
 #   wine-prefix.sh PREFIX [--high-contrast-black]
 #
 # --high-contrast-black gives the user the system colours of Windows' theme "High Contrast Black"
-# (high-contrast-black.reg), without a visual style, as Windows does under High Contrast: Qt's
-# palette and every control drawn take that theme's colours. Wine still answers that High
-# Contrast is off.
+# (high-contrast-black.reg), which Qt's palette takes; wine's visual style stays on, and still
+# draws its light faces. Wine answers that High Contrast is off.
 #
 # Uses WINEDEBUG, WINEDLLOVERRIDES and DISPLAY as the caller sets them.
 set -euo pipefail

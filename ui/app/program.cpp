@@ -1,6 +1,7 @@
 #include "ui/app/program.h"
 
 #include "form/form.h"
+#include "ui/desktop/control_style.h"
 #include "ui/desktop/window.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/main/kelvor.h"
@@ -14,6 +15,8 @@ namespace program {
 Kelvor* openMainWindow(const Services& services) {
     static game::ClockSeededRandom random;
     static const toolkit::QtNumberLocale locale;
+    // Before the first window, so that it is built in the style its colours need.
+    desktop::followPaletteWithStyle();
 
     auto* window = new Kelvor(services.random ? *services.random : random,
                               services.locale ? *services.locale : locale,
