@@ -57,6 +57,16 @@ constexpr int rowTop(int row) {
     return kFirstRowTop + kRowPitch * (row - 1);
 }
 
+// The row whose top lies at this many twips, or 0 where no row's does.
+constexpr int rowAt(float topTwips) {
+    for (int row = 1; row <= kRowCount; ++row) {
+        if (static_cast<float>(rowTop(row)) == topTwips) {
+            return row;
+        }
+    }
+    return 0;
+}
+
 // Row k's list is named "cbo<k>".
 inline constexpr std::array<std::string_view, kRowCount> kListNames{
     "cbo1", "cbo2", "cbo3", "cbo4",  "cbo5",  "cbo6",

@@ -16,16 +16,6 @@ std::size_t slot(int oneBased) {
     return static_cast<std::size_t>(oneBased - 1);
 }
 
-// The row whose top lies at this many twips, or 0 where no row's does.
-int rowAt(float topTwips) {
-    for (int row = 1; row <= game::kRowCount; ++row) {
-        if (static_cast<float>(game::rowTop(row)) == topTwips) {
-            return row;
-        }
-    }
-    return 0;
-}
-
 const char* statusName(game::StatusLabel label) {
     switch (label) {
     case game::StatusLabel::Result:
@@ -132,7 +122,7 @@ void MainWindow::moveItemLabel(int item, int leftTwips, int topTwips) {
     setAttribute(label, "data-top", std::to_string(topTwips));
     // The label names the drop-down of the row it stands in: a screen reader says whose ordinal
     // is being chosen. A deal moves every label, so afterwards each list has its own row's.
-    const int row = rowAt(static_cast<float>(topTwips));
+    const int row = game::rowAt(static_cast<float>(topTwips));
     if (row > 0) {
         setAttribute(elements_.control(game::kListNames.at(slot(row))), "aria-labelledby",
                      game::item(item).labelName);

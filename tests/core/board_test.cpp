@@ -34,6 +34,17 @@ TEST(Board, RowTopsStepBy480FromTheFirstRow) {
     }
 }
 
+TEST(Board, ALabelStandsInTheRowWhoseTopItHasAndInNoneBetween) {
+    const struct {
+        float top;
+        int row;
+    } cases[] = {{1080.0f, 1}, {1560.0f, 2}, {6360.0f, 12}, {1079.0f, 0}, {1080.5f, 0},
+                 {1320.0f, 0}, {0.0f, 0},    {6840.0f, 0},  {-1080.0f, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(rowAt(c.top), c.row) << "top " << c.top;
+    }
+}
+
 TEST(Board, ListIndexShowsTheEntryAfterIt) {
     fakes::PlainBoard board;
     board.setListIndex(7, 0);

@@ -20,16 +20,6 @@ std::size_t slot(int oneBased) {
     return static_cast<std::size_t>(oneBased - 1);
 }
 
-// The row whose top lies at this many twips, or 0 where no row's does.
-int rowAt(float topTwips) {
-    for (int row = 1; row <= game::kRowCount; ++row) {
-        if (static_cast<float>(game::rowTop(row)) == topTwips) {
-            return row;
-        }
-    }
-    return 0;
-}
-
 QStringList ordinals() {
     QStringList entries;
     for (const game::Item& it : game::kItems) {
@@ -186,7 +176,7 @@ void Kelvor::labelRowList(toolkit::ItemLabel* label) {
     // The label names the list of the row it stands in, for assistive tools: the list's name is
     // then the caption of the person whose ordinal it takes. A deal moves every label, so
     // afterwards each list has exactly its own row's label.
-    const int row = rowAt(label->twipTop());
+    const int row = game::rowAt(label->twipTop());
     toolkit::nameAfter(label, row > 0 ? lists_.at(slot(row)) : nullptr);
 }
 
