@@ -115,48 +115,65 @@ private:
 // selected, the way a reader expects it of a drop-down's new entry. Orca 48 reads a drop-down's
 // value from the entry chosen in its pop-up, and from the attribute "valuetext" before that: where
 // Qt has attributes (6.8), the attribute says that no choice is made while none is.
-class ChoiceListInterface final : public QAccessibleWidget,
-                                  public QAccessibleTextInterface
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    ,
-                                  public QAccessibleAttributesInterface
-#endif
-{
+class ChoiceAttributes : public QAccessibleAttributesInterface {
 public:
-    explicit ChoiceListInterface(ChoiceList* list)
-        : QAccessibleWidget(list, QAccessible::ComboBox) {
-        addControllingSignal(QStringLiteral("activated(int)"));
+    explicit ChoiceAttributes(const ChoiceList* list) : list_(list) {}
+
+    void* attributesAs(QAccessible::InterfaceType type) {
+        return type == QAccessible::AttributesInterface
+                   ? static_cast<QAccessibleAttributesInterface*>(this)
+                   : nullptr;
     }
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface && readByNameAndText()) {
-            return static_cast<QAccessibleTextInterface*>(this);
-        }
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        if (type == QAccessible::AttributesInterface && readByNameAndText()) {
-            return static_cast<QAccessibleAttributesInterface*>(this);
-        }
-#endif
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // QAccessibleAttributesInterface. A reader keeps the attributes it has read; a change of the
     // choice is reported as a change of the tree (reportControlsChanged()).
     QList<QAccessible::Attribute> attributeKeys() const override {
-        if (list()->currentIndex() >= 0) {
+        if (list_->currentIndex() >= 0) {
             return {};
         }
         return {QAccessible::Attribute::Custom};
     }
     QVariant attributeValue(QAccessible::Attribute key) const override {
-        if (key != QAccessible::Attribute::Custom || list()->currentIndex() >= 0) {
+        if (key != QAccessible::Attribute::Custom || list_->currentIndex() >= 0) {
             return {};
         }
         return QVariant::fromValue(
-            QHash<QString, QString>{{QStringLiteral("valuetext"), list()->choiceText()}});
+            QHash<QString, QString>{{QStringLiteral("valuetext"), list_->choiceText()}});
     }
+
+private:
+    const ChoiceList* list_;
+};
+#else
+// Qt 6.4 has no attributes to report.
+struct ChoiceAttributes {
+    explicit ChoiceAttributes(const ChoiceList* /*list*/) {}
+
+    static void* attributesAs(QAccessible::InterfaceType /*type*/) { return nullptr; }
+};
 #endif
+
+class ChoiceListInterface final : public QAccessibleWidget,
+                                  public QAccessibleTextInterface,
+                                  public ChoiceAttributes {
+public:
+    explicit ChoiceListInterface(ChoiceList* list)
+        : QAccessibleWidget(list, QAccessible::ComboBox), ChoiceAttributes(list) {
+        addControllingSignal(QStringLiteral("activated(int)"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (readByNameAndText()) {
+            if (type == QAccessible::TextInterface) {
+                return static_cast<QAccessibleTextInterface*>(this);
+            }
+            if (void* attributes = attributesAs(type)) {
+                return attributes;
+            }
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     // Not valid while Qt reports a change of the entry by itself: Qt drops an event of an
     // interface that is not valid. The program tells of the change, with the person (controls.cpp);
@@ -167,18 +184,14 @@ public:
     }
 
     // The pop-up list is the one child.
-    int childCount() const override {
-        return 1;
-    }
+    int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override {
         return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child && child->object() == list()->view() ? 0 : -1;
     }
-    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override {
-        return nullptr;
-    }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
 
     // Named by its label (the label whose buddy it is), as Qt names a drop-down on Windows; the
     // value is the choice, or that none is made.
@@ -215,20 +228,14 @@ public:
             }
         }
     }
-    QStringList keyBindingsForAction(const QString& /*action*/) const override {
-        return {};
-    }
+    QStringList keyBindingsForAction(const QString& /*action*/) const override { return {}; }
 
     // QAccessibleTextInterface: read-only, wholly selected, without geometry.
     QString text(int startOffset, int endOffset) const override {
         return spoken().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override {
-        return static_cast<int>(spoken().size());
-    }
-    int selectionCount() const override {
-        return spoken().isEmpty() ? 0 : 1;
-    }
+    int characterCount() const override { return static_cast<int>(spoken().size()); }
+    int selectionCount() const override { return spoken().isEmpty() ? 0 : 1; }
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
         *endOffset = selectionIndex == 0 ? characterCount() : 0;
@@ -236,16 +243,10 @@ public:
     void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
     void removeSelection(int /*selectionIndex*/) override {}
     void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
-    int cursorPosition() const override {
-        return 0;
-    }
+    int cursorPosition() const override { return 0; }
     void setCursorPosition(int /*position*/) override {}
-    QRect characterRect(int /*offset*/) const override {
-        return {};
-    }
-    int offsetAtPoint(const QPoint& /*point*/) const override {
-        return -1;
-    }
+    QRect characterRect(int /*offset*/) const override { return {}; }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
     void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
     QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -254,12 +255,8 @@ public:
     }
 
 private:
-    ChoiceList* list() const {
-        return static_cast<ChoiceList*>(widget());
-    }
-    const QString& spoken() const {
-        return list()->spokenText();
-    }
+    ChoiceList* list() const { return static_cast<ChoiceList*>(widget()); }
+    const QString& spoken() const { return list()->spokenText(); }
 };
 
 QAccessibleInterface* accessibleFactory(const QString& key, QObject* object) {
