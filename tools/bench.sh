@@ -85,7 +85,7 @@ if [ "$windows" = 1 ]; then
         "$root/tests/windows/wine-prefix.sh" "$WINEPREFIX"
         # One wineserver for every start, as on a desktop where wine runs already; the first,
         # unrecorded start brings up wine's own services.
-        "$KELVORE_WINESERVER" -p
+        kelvore_wineserver_for_good
         trap '"$KELVORE_WINESERVER" -k' EXIT
         "$build/bench/startup_bench" --runs "$runs" --log "$work/windows-programs.log" \
             --wine "$KELVORE_WINE" "kelvore=$app/kelvore.exe" "minimal=$app/minimal_window.exe"

@@ -68,6 +68,9 @@ mkdir -p "$HOME"
 unset WAYLAND_DISPLAY
 export WINEPREFIX=$build/wineprefix
 "$root/tests/windows/wine-prefix.sh" "$WINEPREFIX"
+# One wineserver for the tests and the program's runs in this prefix, as on Windows, where the
+# system runs before and between programs; finish() ends it.
+kelvore_wineserver_for_good
 
 # The DLLs of Qt and of the toolchain, for the programs in the build folder.
 winepath() { echo "Z:${1//\//\\}"; }

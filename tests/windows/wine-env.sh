@@ -14,3 +14,15 @@ fi
 export KELVORE_WINE KELVORE_WINESERVER
 export WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# Starts the prefix's wineserver for good (until `wineserver -k`), as on a desktop where wine runs
+# already. Debian's wineserver otherwise ends as soon as its last program does (its wrapper passes
+# -p0), so that every program started one after the other would bring wine's own services up anew
+# while those of the one before still shut down. Waits first for a server still ending, which
+# would hold the prefix's lock. Then brings the services up with a program of no consequence:
+# they inherit its output, which must not be a pipe that a caller reads to its end.
+kelvore_wineserver_for_good() {
+    "$KELVORE_WINESERVER" -w
+    "$KELVORE_WINESERVER" -p
+    "$KELVORE_WINE" cmd /c exit </dev/null >/dev/null 2>&1
+}
