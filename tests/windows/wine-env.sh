@@ -19,10 +19,11 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # already. Debian's wineserver otherwise ends as soon as its last program does (its wrapper passes
 # -p0), so that every program started one after the other would bring wine's own services up anew
 # while those of the one before still shut down. Waits first for a server still ending, which
-# would hold the prefix's lock. Then brings the services up with a program of no consequence:
+# would hold the prefix's lock, and ends one that does not end by itself: one left running for
+# good by a run that was killed. Then brings the services up with a program of no consequence:
 # they inherit its output, which must not be a pipe that a caller reads to its end.
 kelvore_wineserver_for_good() {
-    "$KELVORE_WINESERVER" -w
+    timeout 20 "$KELVORE_WINESERVER" -w || "$KELVORE_WINESERVER" -k || true
     "$KELVORE_WINESERVER" -p
     "$KELVORE_WINE" cmd /c exit </dev/null >/dev/null 2>&1
 }
