@@ -83,8 +83,8 @@ if [ "$windows" = 1 ]; then
         "$KELVORE_WINE" --version >"$work/wine-version"
         export WINEPREFIX=$windows_build/wineprefix
         "$root/tests/windows/wine-prefix.sh" "$WINEPREFIX"
-        # One wineserver for every start, as on a desktop where wine runs already; the first,
-        # unrecorded start brings up wine's own services.
+        # One wineserver for every start, with wine's own services up, as on a desktop where
+        # wine runs already.
         kelvore_wineserver_for_good
         trap '"$KELVORE_WINESERVER" -k' EXIT
         "$build/bench/startup_bench" --runs "$runs" --log "$work/windows-programs.log" \
