@@ -43,7 +43,7 @@ MainWindow::MainWindow(const val& parent, game::RandomSource& random,
                        const game::NumberLocale& locale, timing::PerformanceCounter& counter,
                        Actions actions)
     : root_(createRoot(parent)), elements_(form::kMain, root_), random_(random), locale_(locale),
-      counter_(counter) {
+      stopwatch_(counter) {
     buildMenuBar(form::kMain, root_, [this, actions](std::string_view name) {
         if (name == "mnuSpielSpielregeln") {
             actions.openRules();
@@ -70,25 +70,18 @@ MainWindow::MainWindow(const val& parent, game::RandomSource& random,
 }
 
 void MainWindow::load() {
-    stopwatch().Calibrieren();
-    stopwatch().Start();
+    stopwatch_.Calibrieren();
+    stopwatch_.Start();
     elements_.control("Start").call<void>("focus");
     setAttribute(root_, "data-ready", "");
 }
 
-timing::xTimer& MainWindow::stopwatch() {
-    if (!stopwatch_) {
-        stopwatch_.emplace(counter_);
-    }
-    return *stopwatch_;
-}
-
 void MainWindow::startGame() {
-    game::startGame(*this, stopwatch(), random_);
+    game::startGame(*this, stopwatch_, random_);
 }
 
 void MainWindow::checkAssignment() {
-    game::checkAssignment(*this, stopwatch(), locale_);
+    game::checkAssignment(*this, stopwatch_, locale_);
     std::string said;
     if (!isHidden(status(game::StatusLabel::Result))) {
         said = resultCaption_;

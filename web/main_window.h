@@ -13,7 +13,6 @@
 #include <array>
 #include <emscripten/val.h>
 #include <functional>
-#include <optional>
 
 namespace web {
 
@@ -44,7 +43,6 @@ public:
     void setStopVisible(bool visible) override;
 
 private:
-    timing::xTimer& stopwatch();
     void startGame();
     void checkAssignment();
     void quit();
@@ -54,8 +52,7 @@ private:
     WindowElements elements_;
     game::RandomSource& random_;
     const game::NumberLocale& locale_;
-    timing::PerformanceCounter& counter_;
-    std::optional<timing::xTimer> stopwatch_;
+    timing::xTimer stopwatch_;
     std::array<float, 12> tops_{};
     std::string resultCaption_;
     emscripten::val announcer_ = emscripten::val::undefined();

@@ -68,7 +68,7 @@ template <typename T> T* child(QWidget* parent, std::string_view name) {
 Kelvor::Kelvor(game::RandomSource& random, const game::NumberLocale& locale,
                timing::PerformanceCounter& counter, QWidget* parent)
     : QMainWindow(parent, toolkit::windowFlags(form::kMain)), random_(random), locale_(locale),
-      counter_(counter) {
+      stopwatch_(counter) {
     toolkit::applyWindow(this, form::kMain);
 
     auto* client = new QWidget(this);
@@ -83,8 +83,8 @@ Kelvor::Kelvor(game::RandomSource& random, const game::NumberLocale& locale,
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Load: the stopwatch runs from program start.
-    stopwatch().Calibrieren();
-    stopwatch().Start();
+    stopwatch_.Calibrieren();
+    stopwatch_.Start();
     start_->setFocus();
 }
 
@@ -143,21 +143,14 @@ void Kelvor::buildMenu() {
     connect(action("mnuInfo"), &QAction::triggered, this, &Kelvor::infoRequested);
 }
 
-timing::xTimer& Kelvor::stopwatch() {
-    if (!stopwatch_) {
-        stopwatch_.emplace(counter_);
-    }
-    return *stopwatch_;
-}
-
 void Kelvor::startGame() {
-    game::startGame(*this, stopwatch(), random_);
+    game::startGame(*this, stopwatch_, random_);
     // Every label has moved, and each list has a label of its own again.
     toolkit::reportControlsChanged(centralWidget());
 }
 
 void Kelvor::checkAssignment() {
-    game::checkAssignment(*this, stopwatch(), locale_);
+    game::checkAssignment(*this, stopwatch_, locale_);
     // A screen reader reads none of these labels by itself; it hears the outcome as shown.
     if (!result_->isHidden()) {
         announcer_->announce(result_->text(), time_->isHidden() ? QString() : time_->text());

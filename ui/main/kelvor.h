@@ -25,7 +25,6 @@
 
 #include <QMainWindow>
 #include <array>
-#include <optional>
 
 class QPushButton;
 
@@ -56,9 +55,6 @@ public:
     void setResultBackColour(game::Colour colour) override;
     void setStopVisible(bool visible) override;
 
-    // The window's one stopwatch, created on first use.
-    timing::xTimer& stopwatch();
-
 signals:
     void rulesRequested();
     void infoRequested();
@@ -73,8 +69,7 @@ private:
 
     game::RandomSource& random_;
     const game::NumberLocale& locale_;
-    timing::PerformanceCounter& counter_;
-    std::optional<timing::xTimer> stopwatch_;
+    timing::xTimer stopwatch_;
 
     std::array<toolkit::ItemLabel*, 12> items_{};
     std::array<toolkit::ChoiceList*, 12> lists_{};
